@@ -1,0 +1,24 @@
+import type { AssetKind, MediaFileResult, MediaInfo } from "../model/types";
+import { invoke } from "./host";
+
+export const probeMedia = (path: string) => invoke<MediaInfo>("probe_media", { path });
+
+export const extractThumbnail = (inputPath: string) =>
+  invoke<string>("ffmpeg_extract_thumbnail", { inputPath });
+
+export const extractAudio = (inputPath: string, outputDir: string) =>
+  invoke<MediaFileResult>("ffmpeg_extract_audio", { inputPath, outputDir });
+
+export const reverseVideo = (inputPath: string) =>
+  invoke<MediaFileResult>("ffmpeg_reverse_video", { inputPath });
+
+/** A medium without a thumbnail is still usable, so a failure is only logged. */
+export async function extractThumbnailOrNull(path: string, kind: AssetKind) {
+  if (kind !== "video" && kind !== "image") return null;
+  try {
+    return await extractThumbnail(path);
+  } catch (error) {
+    console.warn("Failed to generate thumbnail for", path, error);
+    return null;
+  }
+}

@@ -1,0 +1,46 @@
+import { DEFAULT_FPS } from "./constants";
+
+const NOT_AVAILABLE = "(n/a)";
+
+/** The time of the nearest frame, in whole milliseconds. */
+export function snapToFrame(ms: number, fps: number): number {
+  if (fps <= 0) return Math.round(ms);
+  return Math.round((Math.round((ms * fps) / 1000) * 1000) / fps);
+}
+
+/** HH:MM:SS:FF. */
+export function formatTimecode(ms: number, fps: number): string {
+  const frames = Math.round((Math.max(0, ms) * fps) / 1000);
+  const seconds = Math.floor(frames / fps);
+  return [seconds / 3600, (seconds / 60) % 60, seconds % 60, frames % fps]
+    .map((field) => String(Math.floor(field)).padStart(2, "0"))
+    .join(":");
+}
+
+/** The time of a typed HH:MM:SS:FF, or null. Fields may exceed their usual range. */
+export function parseTimecode(text: string, fps: number): number | null {
+  const fields = text.split(":").map((field) => parseInt(field, 10));
+  const [hours = NaN, minutes = NaN, seconds = NaN, frames = NaN] = fields;
+  const ms = Math.round((((hours * 3600 + minutes * 60 + seconds) * fps + frames) * 1000) / fps);
+  return fields.length === 4 && Number.isSafeInteger(ms) && ms >= 0 ? ms : null;
+}
+
+export const formatDurationTimecode = (ms: number | null | undefined) =>
+  ms == null ? NOT_AVAILABLE : formatTimecode(ms, DEFAULT_FPS);
+
+/** MM:SS. */
+export const formatProjectDuration = (ms: number | null | undefined) =>
+  ms == null ? NOT_AVAILABLE : formatTimecode(ms, DEFAULT_FPS).slice(-8, -3);
+
+export function formatDateTime(ms: number | null | undefined, languageTag = "zh-CN"): string {
+  if (!ms) return NOT_AVAILABLE;
+  return new Date(ms).toLocaleString(languageTag, {
+    year: "numeric",
+    month: "2-digit",
+    day: "2-digit",
+    hour: "2-digit",
+    minute: "2-digit",
+    second: "2-digit",
+    hourCycle: "h23",
+  });
+}

@@ -1,0 +1,115 @@
+import { translateWithFallback } from "../i18n/translate";
+import { clipEndMs, randomSuffix } from "./project";
+import type { AssetKind, KivoClip, KivoTrack, TrackKind } from "./types";
+
+export const TRACK_KIND_ORDER: readonly TrackKind[] = [
+  "video",
+  "pip",
+  "text",
+  "music",
+  "voice",
+  "subtitle",
+];
+
+/** Clips that overlap by no more than this are not in each other's way. */
+export const OVERLAP_TOLERANCE_MS = 1;
+
+const ACCEPTED_ASSET_KINDS: Record<TrackKind, readonly AssetKind[]> = {
+  video: ["video", "image"],
+  pip: ["video", "image"],
+  text: ["text"],
+  music: ["audio"],
+  voice: ["audio"],
+  subtitle: ["text"],
+};
+
+const isKnownKind = (kind: TrackKind) => TRACK_KIND_ORDER.includes(kind);
+
+export const isAssetCompatibleWithTrack = (assetKind: AssetKind, trackKind: TrackKind) =>
+  isKnownKind(trackKind) && ACCEPTED_ASSET_KINDS[trackKind].includes(assetKind);
+
+export function trailingNumber(name: string): number | undefined {
+  const digits = /(\d+)\s*$/.exec(name)?.[1];
+  return digits === undefined ? undefined : Number(digits);
+}
+
+export const trackNumberFromName = (name: string) => Math.max(1, trailingNumber(name) ?? 1);
+
+export const trackDisplayName = (kind: TrackKind) =>
+  translateWithFallback(`track.name.${isKnownKind(kind) ? kind : "video"}`);
+
+/** The tracks of one kind, by the numbers in their names. */
+export const tracksOfKind = (tracks: KivoTrack[], kind: TrackKind) =>
+  tracks
+    .filter((track) => track.kind === kind)
+    .sort((a, b) => trackNumberFromName(a.name) - trackNumberFromName(b.name));
+
+export function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[]) {
+  const last = tracksOfKind(tracks, kind).at(-1);
+  const number = last ? trackNumberFromName(last.name) + 1 : 1;
+  return {
+    id: `track-${kind}-${number}-${Date.now()}-${randomSuffix(9)}`,
+    name: `${trackDisplayName(kind)} ${number}`,
+  };
+}
+
+export function createTrack(kind: TrackKind, tracks: KivoTrack[]): KivoTrack {
+  const { id, name } = createTrackIdentity(kind, tracks);
+  return { id, kind, name, locked: false, muted: false, hidden: false, clips: [] };
+}
+
+function normalizeKind(tracks: KivoTrack[], kind: TrackKind): KivoTrack[] {
+  if (kind === "video") return tracks.filter((track) => track.kind === kind);
+  const group = tracksOfKind(tracks, kind);
+  const empty = group.find((track) => track.clips.length === 0) ?? createTrack(kind, tracks);
+  return [...group.filter((track) => track.clips.length > 0), empty].map((track, index) => {
+    const name = `${trackDisplayName(kind)} ${index + 1}`;
+    return name === track.name ? track : { ...track, name };
+  });
+}
+
+/**
+ * Orders and numbers the tracks, and leaves each kind but the main video exactly one empty track.
+ * Tracks of a kind that this version does not know are kept, last, so that saving loses nothing.
+ */
+export const normalizeTracks = (tracks: KivoTrack[]) => [
+  ...TRACK_KIND_ORDER.flatMap((kind) => normalizeKind(tracks, kind)),
+  ...tracks.filter((track) => !isKnownKind(track.kind)),
+];
+
+export const sortedByStart = (clips: KivoClip[]) =>
+  [...clips].sort((a, b) => a.start_ms - b.start_ms);
+
+/** The clips end to end from 0, in list order, as the main video track holds them. */
+export function packClips(clips: KivoClip[]): KivoClip[] {
+  let startMs = 0;
+  return clips.map((clip) => {
+    const packed = clip.start_ms === startMs ? clip : { ...clip, start_ms: startMs };
+    startMs = clipEndMs(packed);
+    return packed;
+  });
+}
+
+export const rangesOverlap = (
+  startA: number,
+  durationA: number,
+  startB: number,
+  durationB: number,
+  tolerance = 0,
+) => startA < startB + durationB - tolerance && startB < startA + durationA - tolerance;
+
+/** Whether clip `clipId` can stand at that range among `clips`. */
+export const isPlacementFree = (
+  clips: KivoClip[],
+  clipId: string,
+  startMs: number,
+  durationMs: number,
+) =>
+  clips.every(
+    (clip) =>
+      clip.id === clipId ||
+      !rangesOverlap(startMs, durationMs, clip.start_ms, clip.duration_ms, OVERLAP_TOLERANCE_MS),
+  );
+
+export const lockedReason = (track: KivoTrack) =>
+  translateWithFallback("track.reason.locked", { name: track.name });
