@@ -138,6 +138,8 @@ export const en = {
   "account.panelLabel": "Account Panel",
   "account.panelTitleLoggedIn": "{name}",
   "account.panelTitleGuest": "Sign in to Kivo Lite",
+  "account.panelDescLoggedIn": "Manage your account and reach our services from here.",
+  "account.panelDescGuest": "Sign in to keep your account status in sync and to reach support.",
   "account.currentAccount": "Current account",
   "account.currentStatus": "Current status",
   "account.action.cancelLogin": "Cancel sign in",
@@ -152,6 +154,9 @@ export const en = {
   "account.notify.logoutSuccess": "Signed out.",
   "account.notify.logoutFailed": "Failed to sign out.",
   "account.notify.sessionExpired": "Your session has expired. Please sign in again.",
+  "account.error.loginStatus": "Unable to verify the sign-in status.",
+  "account.error.userInfo": "Unable to load the user information.",
+  "account.error.loginUrl": "Unable to get the sign-in address.",
 
   "dialog.rename.label": "Rename Project",
   "dialog.rename.title": "Save Project",
