@@ -1,0 +1,20 @@
+#pragma once
+
+#include <tuple>
+
+#include "lib/app_handle.h"
+
+namespace kivo {
+
+/// The application's long-lived objects. A command receives one by taking it as a non-const
+/// reference. Shared state is registered by adding a member here and naming it in `item`.
+struct CommandContext {
+  AppHandle& app;
+
+  template <class T>
+  T& item() {
+    return std::get<T&>(std::tie(app));
+  }
+};
+
+}  // namespace kivo

@@ -1,0 +1,89 @@
+#include "lib/project/commands.h"
+
+#include "utils/clock.h"
+#include "utils/folders.h"
+#include "utils/text.h"
+#include "utils/text_file.h"
+
+namespace kivo {
+namespace {
+
+constexpr std::string_view untitled_project = "Untitled Project";
+
+KivoTrack make_default_track(std::string id, std::string kind, std::string name) {
+  return {.id = std::move(id), .kind = std::move(kind), .name = std::move(name)};
+}
+
+std::string project_file_path(const fs::path& folder, std::string_view name,
+                              std::string_view suffix) {
+  return to_valid_utf8((folder / fmt::format("{}-{}.kivo.json", name, suffix)).string());
+}
+
+bool is_forbidden_in_file_names(char32_t c) {
+  constexpr std::u32string_view reserved = UR"("*/:<>?\|)";
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || reserved.find(c) != std::u32string_view::npos;
+}
+
+}  // namespace
+
+KivoProject project_new_default() {
+  const std::uint64_t now = now_ms();
+  return {
+      .version = 1,
+      .project_id = fmt::format("proj-{}", now),
+      .name = std::string(untitled_project),
+      .canvas_ratio = "16:9",
+      .fps = 30,
+      .created_at_ms = now,
+      .updated_at_ms = now,
+      .timeline = {{
+          make_default_track("track-video", "video", "Main Video"),
+          make_default_track("track-pip-1", "pip", "Picture in Picture 1"),
+          make_default_track("track-text-1", "text", "Text 1"),
+          make_default_track("track-music-1", "music", "Music 1"),
+          make_default_track("track-voice-1", "voice", "Voiceover 1"),
+          make_default_track("track-subtitle-1", "subtitle", "Subtitle 1"),
+      }},
+  };
+}
+
+Result<std::string> project_open(std::string_view path) {
+  return read_text_file(path);
+}
+
+Result<void> project_save_as(std::string_view path, std::string_view project_json) {
+  if (auto created = create_folders(fs::path(path).parent_path()); !created) return created;
+  return replace_file(path, project_json);
+}
+
+Result<std::string> project_suggest_default_path(std::string_view project_name) {
+  const auto folder = working_dir();
+  if (!folder) return fail(folder.error());
+  const std::string_view name = trim(project_name);
+  return project_file_path(*folder, name.empty() ? untitled_project : name,
+                           std::to_string(now_ms()));
+}
+
+Result<std::string> project_suggest_managed_path(std::string_view project_name,
+                                                 std::string_view project_id) {
+  const auto data_dir = app_data_dir();
+  if (!data_dir) return fail(data_dir.error());
+  const fs::path folder = *data_dir / "Projects";
+  if (const auto created = create_folders(folder); !created) {
+    return fail("Failed to create Projects dir: {}", created.error());
+  }
+  return project_file_path(folder, sanitize_file_name(project_name),
+                           sanitize_file_name(project_id));
+}
+
+std::string sanitize_file_name(std::string_view text) {
+  std::string name;
+  for (const Character& character : characters(trim(text))) {
+    name += is_forbidden_in_file_names(character.code_point) ? "_" : character.bytes;
+  }
+  const std::size_t first = name.find_first_not_of('.');
+  if (first == std::string::npos) return std::string(untitled_project);
+  return name.substr(first, name.find_last_not_of('.') - first + 1);
+}
+
+}  // namespace kivo

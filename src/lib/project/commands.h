@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "lib/project/document.h"
+#include "platform/result.h"
+
+// A project file is the page's own text: these commands never parse or reformat it.
+
+namespace kivo {
+
+KivoProject project_new_default();
+Result<std::string> project_open(std::string_view path);
+Result<void> project_save_as(std::string_view path, std::string_view project_json);
+Result<std::string> project_suggest_default_path(std::string_view project_name);
+Result<std::string> project_suggest_managed_path(std::string_view project_name,
+                                                 std::string_view project_id);
+
+/// The text as one file name that is valid on every system; never empty.
+std::string sanitize_file_name(std::string_view text);
+
+}  // namespace kivo

@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <cstdlib>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "config/app.h"
+#include "platform/descriptor.h"
+#include "platform/system_error.h"
+
+namespace kivo {
+namespace {
+
+/// The system would cut such a path short and act on a different file.
+bool holds_nul(const fs::path& path) {
+  return path.native().find('\0') != std::string::npos;
+}
+
+/// Unlike `fs::canonical`, this also follows a link whose target does not exist yet.
+Result<fs::path> follow_links(fs::path path) {
+  constexpr int max_links = 40;
+  for (int followed = 0; followed < max_links; ++followed) {
+    std::error_code not_a_link;
+    const fs::path target = fs::read_symlink(path, not_a_link);
+    if (not_a_link) return path;
+    path = path.parent_path() / target;
+  }
+  return fail(system_error_text(ELOOP));
+}
+
+/// The permissions of the file about to be replaced; none when there is no such file.
+Result<std::optional<fs::perms>> replaceable_mode(const fs::path& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    return fail(system_error_text());
+  }
+  if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
+  if (!S_ISREG(info.st_mode)) return fail(system_error_text(EINVAL));
+  // A rename asks only the folder, but a write-protected file is meant to stay as it is.
+  if (::access(path.c_str(), W_OK) != 0) return fail(system_error_text());
+  return static_cast<fs::perms>(info.st_mode) & fs::perms::mask;
+}
+
+bool write_all(const Descriptor& file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = TEMP_FAILURE_RETRY(::write(file.number(), bytes.data(), bytes.size()));
+    if (count < 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+/// Makes a rename last through a power cut, where the file system can.
+void flush_folder(const fs::path& folder) {
+  const Descriptor handle(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC));
+  if (handle) ::fsync(handle.number());
+}
+
+}  // namespace
+
+bool path_exists(const fs::path& path) {
+  std::error_code ignored;
+  return !holds_nul(path) && fs::exists(path, ignored);
+}
+
+bool is_executable_file(const fs::path& path) {
+  std::error_code ignored;
+  return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
+}
+
+Result<std::string> read_file(const fs::path& path) {
+  if (holds_nul(path)) return fail(system_error_text(EINVAL));
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file) return fail(system_error_text());
+  return file.read_to_end();
+}
+
+Result<void> replace_file(const fs::path& path, std::string_view bytes,
+                          std::optional<fs::perms> mode) {
+  if (holds_nul(path)) return fail(system_error_text(EINVAL));
+  const auto target = follow_links(path);
+  if (!target) return fail(target.error());
+  const auto old_mode = replaceable_mode(*target);
+  if (!old_mode) return fail(old_mode.error());
+  if (!mode) mode = *old_mode;
+
+  // Not derived from the target's name, which may already be as long as a name can be.
+  const fs::path draft =
+      target->parent_path() / fmt::format(".kivo-{}-{:x}.tmp", ::getpid(), std::random_device()());
+  const Descriptor file(
+      ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
+  if (!file) return fail(system_error_text());
+  // File systems without permissions (FAT, some shares) refuse this; saving must still work.
+  if (mode) ::fchmod(file.number(), static_cast<mode_t>(*mode));
+
+  if (!write_all(file, bytes) || ::fsync(file.number()) != 0 ||
+      ::rename(draft.c_str(), target->c_str()) != 0) {
+    const int cause = errno;
+    ::unlink(draft.c_str());
+    return fail(system_error_text(cause));
+  }
+  flush_folder(target->parent_path());
+  return {};
+}
+
+Result<void> create_folders(const fs::path& path) {
+  if (path.empty()) return {};
+  if (holds_nul(path)) return fail(system_error_text(EINVAL));
+  std::error_code error;
+  fs::create_directories(path, error);
+  if (error) return fail(system_error_text(error));
+  return {};
+}
+
+Result<void> remove_file(const fs::path& path) {
+  if (holds_nul(path)) return fail(system_error_text(EINVAL));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return fail(system_error_text());
+  return {};
+}
+
+Result<fs::path> user_temp_dir() {
+  std::error_code error;
+  fs::path folder = fs::temp_directory_path(error);
+  if (error) return fail(system_error_text(error));
+  folder /= fmt::format("{}-{}", config::package_name, ::geteuid());
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return fail(system_error_text());
+
+  // The name is predictable, so another user may have put something there first.
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) return fail(system_error_text());
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid()) return fail(system_error_text(EACCES));
+  if ((info.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0) {
+    return fail(system_error_text());
+  }
+  return folder;
+}
+
+Result<fs::path> working_dir() {
+  std::error_code error;
+  fs::path folder = fs::current_path(error);
+  if (error) return fail(system_error_text(error));
+  return folder;
+}
+
+Result<fs::path> executable_path() {
+  std::error_code error;
+  fs::path path = fs::read_symlink("/proc/self/exe", error);
+  if (error) return fail(system_error_text(error));
+  return path;
+}
+
+}  // namespace kivo

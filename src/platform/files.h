@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+// Every failure here is the system's error text alone; callers add their own lead-in.
+
+namespace kivo {
+
+namespace fs = std::filesystem;
+
+/// Whether anything is at `path`. What cannot be examined counts as absent.
+bool path_exists(const fs::path& path);
+
+bool is_executable_file(const fs::path& path);
+
+Result<std::string> read_file(const fs::path& path);
+
+/// Writes beside `path`, flushes and renames, so that the old file survives any failure.
+/// Follows a symbolic link, and keeps the old file's permissions unless `mode` is given.
+Result<void> replace_file(const fs::path& path, std::string_view bytes,
+                          std::optional<fs::perms> mode = std::nullopt);
+
+/// Creates the folder and every missing parent. An existing folder or an empty path is fine.
+Result<void> create_folders(const fs::path& path);
+
+/// Deletes a file. One that is already gone is fine.
+Result<void> remove_file(const fs::path& path);
+
+/// A folder in the system's temporary folder that only this user can enter, created on demand.
+Result<fs::path> user_temp_dir();
+
+Result<fs::path> working_dir();
+Result<fs::path> executable_path();
+
+}  // namespace kivo

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platform/result.h"
+
+// Projects name the default font by its Windows family and files. Here one installed family stands
+// in for it, always by the first face of its file, because that is the one FFmpeg draws with.
+
+namespace kivo {
+
+inline constexpr std::string_view default_font_family = "Microsoft YaHei";
+inline constexpr std::string_view default_font_file = R"(C:\Windows\Fonts\msyh.ttc)";
+inline constexpr std::string_view default_bold_font_file = "C:/Windows/Fonts/msyhbd.ttc";
+
+struct FontFace {
+  std::filesystem::path file;
+  std::string postscript_name;
+};
+
+struct InstalledFont {
+  /// The name under which the system (and so a subtitle renderer) knows it.
+  std::string family;
+  FontFace regular;
+  FontFace bold;
+};
+
+Result<InstalledFont> installed_default_font();
+
+/// The file to draw with for a stored font path. The default font's two paths, in any case and
+/// with either kind of slash, give the installed font's files; any other path is itself.
+Result<std::filesystem::path> resolve_font_file(std::string_view stored_path);
+
+}  // namespace kivo

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/files.h"
+
+namespace kivo {
+
+/// The folder of the running program.
+Result<fs::path> app_dir();
+
+/// The user's data folder, which exists when the call returns.
+Result<fs::path> app_data_dir();
+
+Result<fs::path> imported_fonts_path();
+Result<fs::path> local_library_path();
+
+}  // namespace kivo

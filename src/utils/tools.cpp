@@ -1,0 +1,41 @@
+#include "utils/tools.h"
+
+#include "utils/folders.h"
+
+namespace kivo {
+namespace {
+
+void push_tool_candidates(const fs::path& base, std::string_view name,
+                          std::vector<fs::path>& candidates) {
+  for (const fs::path& tools : {base / "tools", base / "resources" / "tools"}) {
+    candidates.push_back(tools / name);
+    candidates.push_back(tools / name / name);
+  }
+}
+
+void push_with_ancestors(fs::path base, int ancestors, std::string_view name,
+                         std::vector<fs::path>& candidates) {
+  push_tool_candidates(base, name, candidates);
+  for (int level = 0; level < ancestors && base.has_relative_path(); ++level) {
+    base = base.parent_path();
+    push_tool_candidates(base, name, candidates);
+  }
+}
+
+}  // namespace
+
+Result<ProcessCommand> resolve_tool(std::string_view name) {
+  std::vector<fs::path> candidates;
+  if (const auto folder = app_dir()) push_with_ancestors(*folder, 4, name, candidates);
+  if (const auto folder = working_dir()) push_with_ancestors(*folder, 4, name, candidates);
+  push_with_ancestors(KIVO_DEVELOPMENT_DIR, 2, name, candidates);
+
+  for (const fs::path& candidate : candidates) {
+    if (is_executable_file(candidate)) return ProcessCommand{candidate};
+  }
+  return fail(
+      R"(program not found: {0}. Please put it beside the app in tools\{0}.exe or tools\{0}\{0}.exe)",
+      name);
+}
+
+}  // namespace kivo
