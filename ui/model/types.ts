@@ -170,6 +170,30 @@ export interface MediaItem {
   thumbPath: string | null;
 }
 
+/** An entry of the works list: a project that was saved, opened or copied. */
+export interface WorkItem {
+  project_id: string;
+  name: string;
+  project_path: string;
+  /** Empty when the work has no cover. */
+  cover_path: string;
+  duration_ms: number;
+  canvas_ratio: string | null;
+  created_at_ms: number;
+  updated_at_ms: number;
+  last_opened_at_ms: number;
+  /** The project file was not there when the core last looked. */
+  missing: boolean;
+}
+
+export interface LocalLibraryItem {
+  id: string;
+  path: string;
+  kind: string | null;
+  added_at_ms: number | null;
+  missing: boolean | null;
+}
+
 export interface ImportedFontInfo {
   id: string;
   family: string;

@@ -1,0 +1,73 @@
+import { useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
+import { exportCancel, type ExportProgress, exportVideo } from "../bridge/export";
+import { pickSavePath, subscribe } from "../bridge/host";
+import { translateWithFallback } from "../i18n/translate";
+import { errorToText } from "../model/errors";
+import { exportConfigFor, type ExportSettings } from "../model/exportSettings";
+import type { KivoProject } from "../model/types";
+import { useStableCallback } from "./useStableCallback";
+
+const NOTHING_DONE: ExportProgress = { percent: 0, time_str: "00:00:00.00" };
+
+const failureText = (error: unknown) =>
+  translateWithFallback("export.failed", { error: errorToText(error) });
+
+/** Runs one export at a time. `progress` is null while none runs. */
+export function useExport(onFinished: () => void) {
+  const [progress, setProgress] = useState<ExportProgress | null>(null);
+  const isStarting = useRef(false);
+  const started = useRef<Promise<unknown>>(null);
+
+  const end = useStableCallback((message: string) => {
+    // The message box stops the page, so the progress view has to go first.
+    flushSync(() => setProgress(null));
+    alert(message);
+  });
+
+  const finish = useStableCallback(() => {
+    end(translateWithFallback("export.success"));
+    onFinished();
+  });
+
+  // Listening begins long before any export, so that not even the earliest failure is missed.
+  useEffect(() => {
+    const subscriptions = [
+      subscribe<ExportProgress>("export-progress", (next) => setProgress((last) => last && next)),
+      subscribe("export-finished", finish),
+      subscribe("export-cancelled", () => end(translateWithFallback("export.cancelled"))),
+      subscribe<string>("export-error", (error) => end(failureText(error))),
+    ];
+    return () => subscriptions.forEach((unsubscribe) => unsubscribe());
+  }, [end, finish]);
+
+  async function handleExport(project: KivoProject, settings: ExportSettings) {
+    if (isStarting.current) return;
+    isStarting.current = true;
+    try {
+      const filter = { name: translateWithFallback("export.filterName"), extensions: ["mp4"] };
+      const outputPath = await pickSavePath(filter, "export.mp4");
+      if (!outputPath) return;
+      setProgress(NOTHING_DONE);
+      started.current = exportVideo(project, exportConfigFor(project, settings, outputPath));
+      await started.current;
+    } catch (error) {
+      console.error("Failed to start the export:", error);
+      end(failureText(error));
+    } finally {
+      isStarting.current = false;
+    }
+  }
+
+  async function handleCancel() {
+    try {
+      // A cancel that overtook the start would find nothing to stop.
+      await started.current;
+      await exportCancel();
+    } catch (error) {
+      console.error("Failed to cancel the export:", error);
+    }
+  }
+
+  return { progress, handleExport, handleCancel };
+}
