@@ -1,3 +1,4 @@
+import { type MediaFacts, mediaKindFromInfo } from "../model/media";
 import type { AssetKind, MediaFileResult, MediaInfo } from "../model/types";
 import { invoke } from "./host";
 
@@ -21,4 +22,12 @@ export async function extractThumbnailOrNull(path: string, kind: AssetKind) {
     console.warn("Failed to generate thumbnail for", path, error);
     return null;
   }
+}
+
+/** What can be learnt about a file. One that cannot be probed passes as a video without facts. */
+export async function describeMedia(path: string): Promise<MediaFacts> {
+  const mediaInfo = await probeMedia(path).catch(() => null);
+  const assetKind = mediaKindFromInfo(mediaInfo);
+  const thumbPath = mediaInfo && (await extractThumbnailOrNull(path, assetKind));
+  return { assetKind, mediaInfo, thumbPath };
 }

@@ -51,6 +51,9 @@ export function findMediaItemForAsset(
   return mediaItems.find((item) => item.path === path);
 }
 
+export const findAssetByPath = (project: KivoProject | null, path: string) =>
+  project?.assets.find((asset) => asset.path === path);
+
 export function createAsset(
   id: string,
   path: string,
@@ -66,7 +69,11 @@ export function createAsset(
   };
 }
 
-export const mediaItemForAsset = (
-  asset: KivoAsset,
-  facts: Pick<MediaItem, "assetKind" | "mediaInfo" | "thumbPath">,
-): MediaItem => ({ ...facts, id: asset.id, path: asset.path, addedAtMs: asset.added_at_ms });
+export type MediaFacts = Pick<MediaItem, "assetKind" | "mediaInfo" | "thumbPath">;
+
+export const mediaItemForAsset = (asset: KivoAsset, facts: MediaFacts): MediaItem => ({
+  ...facts,
+  id: asset.id,
+  path: asset.path,
+  addedAtMs: asset.added_at_ms,
+});

@@ -90,6 +90,19 @@ export function packClips(clips: KivoClip[]): KivoClip[] {
   });
 }
 
+/** The track with other clips; the main video track closes its gaps. */
+export const withClips = (track: KivoTrack, clips: KivoClip[]): KivoTrack => ({
+  ...track,
+  clips: track.kind === "video" ? packClips(sortedByStart(clips)) : clips,
+});
+
+/** Puts a clip on the first empty track of a kind, adding such a track when there is none. */
+export function placeOnEmptyTrack(tracks: KivoTrack[], kind: TrackKind, clip: KivoClip) {
+  const empty = tracks.find((track) => track.kind === kind && track.clips.length === 0);
+  const others = tracks.filter((track) => track !== empty);
+  return normalizeTracks([...others, { ...(empty ?? createTrack(kind, tracks)), clips: [clip] }]);
+}
+
 export const rangesOverlap = (
   startA: number,
   durationA: number,

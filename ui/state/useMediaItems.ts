@@ -1,0 +1,41 @@
+import { useCallback, useEffect, useMemo, useState } from "react";
+import { describeMedia } from "../bridge/media";
+import { mediaItemForAsset } from "../model/media";
+import type { KivoAsset, MediaItem } from "../model/types";
+
+/**
+ * The project's media with their probe data and thumbnails. The list follows `assets` through
+ * opening, undo and redo: an asset that has no item yet is probed, and an item whose asset is
+ * gone is left out. Without a project it is simply what was imported.
+ */
+export function useMediaItems(assets: KivoAsset[] | undefined) {
+  const [known, setKnown] = useState<MediaItem[]>([]);
+
+  const addMediaItems = useCallback(
+    (...items: MediaItem[]) => setKnown((before) => [...before, ...items]),
+    [],
+  );
+  const clearMediaItems = useCallback(() => setKnown([]), []);
+
+  const { mediaItems, unprobed } = useMemo(() => {
+    const byId = new Map(known.map((item) => [item.id, item]));
+    return {
+      mediaItems: assets?.flatMap(({ id }) => byId.get(id) ?? []) ?? known,
+      unprobed: assets?.find(({ id }) => !byId.has(id)),
+    };
+  }, [assets, known]);
+
+  // One at a time: the core answers on the window's thread, which stays usable in between.
+  useEffect(() => {
+    if (!unprobed) return;
+    let wanted = true;
+    void describeMedia(unprobed.path).then((facts) => {
+      if (wanted) addMediaItems(mediaItemForAsset(unprobed, facts));
+    });
+    return () => {
+      wanted = false;
+    };
+  }, [unprobed, addMediaItems]);
+
+  return { mediaItems, addMediaItems, clearMediaItems };
+}

@@ -1,0 +1,22 @@
+import { useEffect } from "react";
+
+const isEditableTarget = (target: EventTarget | null) =>
+  target instanceof HTMLElement &&
+  (target.isContentEditable || ["INPUT", "TEXTAREA", "SELECT"].includes(target.tagName));
+
+/** Backspace deletes and S splits, unless the user is typing. */
+export function useShortcuts({ onDelete, onSplit }: { onDelete: () => void; onSplit: () => void }) {
+  useEffect(() => {
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (isEditableTarget(event.target)) return;
+      if (event.key === "Backspace") {
+        onDelete();
+      } else if (event.key.toLowerCase() === "s") {
+        event.preventDefault();
+        onSplit();
+      }
+    };
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
+  }, [onDelete, onSplit]);
+}
