@@ -73,5 +73,3 @@ export function useLocalLibrary({ showNotification, setErrorText }: LocalLibrary
 
   return { localLibraryItems, onImportToLocalLibrary, onRemoveFromLocalLibrary };
 }
-
-export type LocalLibrary = ReturnType<typeof useLocalLibrary>;

@@ -1,0 +1,15 @@
+import "./reverse.css";
+import { useI18n } from "../../i18n/I18nProvider";
+
+/** Covers the window while a video is being reversed. */
+export function ReverseProgressOverlay() {
+  const { t } = useI18n();
+  return (
+    <div className="reverse-progress-overlay">
+      <div className="reverse-progress-content" role="status">
+        <div className="reverse-progress-spinner" />
+        <div className="reverse-progress-text">{t("notify.reverse.preparing")}</div>
+      </div>
+    </div>
+  );
+}
