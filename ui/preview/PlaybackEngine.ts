@@ -1,0 +1,202 @@
+import { filePathToAssetUrl } from "../bridge/host";
+import { clamp } from "../model/math";
+import { calculateTotalMs, findClip } from "../model/project";
+import { EMPTY_RECT, type Frame, hasArea, layoutToFrame } from "../model/stage";
+import type { KivoProject, Rect } from "../model/types";
+import { type ActiveClip, collectActiveClips } from "./activeClips";
+import { AudioLayer } from "./AudioLayer";
+import { Compositor } from "./Compositor";
+import { ImageLayer } from "./ImageLayer";
+import { PlaybackClock } from "./PlaybackClock";
+import { assignSlots, type PictureSlot } from "./slots";
+import { VideoLayer } from "./VideoLayer";
+
+const MAX_VIDEO_LAYERS = 4;
+const MAX_IMAGE_LAYERS = 8;
+const MAX_AUDIO_LAYERS = 8;
+
+/** While playing, a seek this close is taken for the echo of a reported playhead. */
+const SEEK_ECHO_MS = 100;
+/** How long before its start, in real time, a clip is loaded. */
+const LOOK_AHEAD_MS = 1000;
+
+const pool = <Layer>(length: number, create: () => Layer): readonly Layer[] =>
+  Array.from({ length }, create);
+
+/** Plays the project's pictures into a canvas and its sound into the speakers. It draws no text. */
+export class PlaybackEngine {
+  readonly videoLayers: readonly VideoLayer[];
+  readonly imageLayers: readonly ImageLayer[];
+  private readonly audioLayers: readonly AudioLayer[];
+  private readonly audioCtx = new AudioContext();
+  private readonly masterGain = this.audioCtx.createGain();
+  private readonly clock = new PlaybackClock();
+  private readonly compositor: Compositor;
+  private readonly imageElements = new Map<string, HTMLImageElement>();
+
+  private project: KivoProject | null = null;
+  private totalMs = 0;
+  private playheadMs = 0;
+  private playRequested = false;
+  private rafId = 0;
+  /** The slots under the playhead, the lowest first. */
+  private shown: [PictureSlot, ActiveClip][] = [];
+  /** Tells whether the canvas still shows the current pictures; null forces a new frame. */
+  private drawnScene: string | null = null;
+
+  constructor(
+    canvas: HTMLCanvasElement,
+    private readonly onTimeUpdate: (ms: number) => void,
+    private readonly onPlayingChange: (playing: boolean) => void,
+  ) {
+    const { audioCtx, masterGain } = this;
+    const onPicture = () => {
+      if (!this.clock.isPlaying) this.renderFrame();
+    };
+    masterGain.connect(audioCtx.destination);
+    this.compositor = new Compositor(canvas);
+    this.videoLayers = pool(
+      MAX_VIDEO_LAYERS,
+      () => new VideoLayer(audioCtx, masterGain, onPicture),
+    );
+    this.imageLayers = pool(MAX_IMAGE_LAYERS, () => new ImageLayer(onPicture));
+    this.audioLayers = pool(MAX_AUDIO_LAYERS, () => new AudioLayer(audioCtx, masterGain));
+  }
+
+  setProject(project: KivoProject) {
+    this.project = project;
+    this.totalMs = calculateTotalMs(project);
+    this.syncLayers();
+    this.render();
+  }
+
+  async play() {
+    this.playRequested = true;
+    if (this.audioCtx.state === "suspended") await this.audioCtx.resume();
+    // A pause or another play may have come while the sound was starting.
+    if (!this.playRequested || this.clock.isPlaying) return;
+    this.clock.start();
+    this.tick();
+  }
+
+  pause() {
+    this.playRequested = false;
+    if (!this.clock.isPlaying) return;
+    this.clock.stop();
+    this.playheadMs = this.clock.read();
+    cancelAnimationFrame(this.rafId);
+    for (const layer of [...this.videoLayers, ...this.audioLayers]) layer.pause();
+  }
+
+  seek(ms: number) {
+    if (this.clock.isPlaying && Math.abs(ms - this.playheadMs) < SEEK_ECHO_MS) return;
+    this.clock.set(Math.max(0, ms));
+    this.showTime(Math.max(0, ms));
+  }
+
+  setPlaybackRate(rate: number) {
+    this.clock.setRate(rate);
+  }
+
+  setVolume(volume: number) {
+    this.masterGain.gain.value = clamp(volume, 0, 1);
+  }
+
+  setAspectRatio(ratio: number | null) {
+    this.compositor.aspectRatio = ratio;
+    this.render();
+  }
+
+  setHoverRatio(ratio: number | null) {
+    this.compositor.hoverRatio = ratio;
+    this.render();
+  }
+
+  render() {
+    this.drawnScene = null;
+    this.renderFrame();
+  }
+
+  /** The project's canvas in CSS pixels of the stage; empty until there is a project. */
+  getLogicalViewport(): Rect {
+    return this.project ? this.compositor.logicalViewport : EMPTY_RECT;
+  }
+
+  /** Where a clip's box lies in the stage, whether or not it is under the playhead. */
+  getClipRenderRect(clipId: string): Frame | null {
+    const layout = findClip(this.project, clipId)?.clip.layout;
+    const viewport = this.getLogicalViewport();
+    return layout && hasArea(viewport) ? layoutToFrame(layout, viewport) : null;
+  }
+
+  /** The image of a path; the first request starts loading it. */
+  getOrCreateImage(path: string): HTMLImageElement {
+    let image = this.imageElements.get(path);
+    if (!image) {
+      image = new Image();
+      image.onerror = () => console.warn("[getOrCreateImage] 图片加载失败:", path);
+      image.src = filePathToAssetUrl(path);
+      this.imageElements.set(path, image);
+    }
+    return image;
+  }
+
+  destroy() {
+    this.pause();
+    for (const layer of [...this.videoLayers, ...this.imageLayers, ...this.audioLayers]) {
+      layer.release();
+      layer.element.remove();
+    }
+    void this.audioCtx.close();
+  }
+
+  private readonly tick = () => {
+    const timeMs = this.clock.read();
+    if (this.totalMs > 0 && timeMs >= this.totalMs) {
+      this.pause();
+      this.onPlayingChange(false);
+      this.seek(this.totalMs);
+    } else {
+      this.rafId = requestAnimationFrame(this.tick);
+      this.showTime(timeMs);
+    }
+    this.onTimeUpdate(this.playheadMs);
+  };
+
+  private showTime(timeMs: number) {
+    this.playheadMs = timeMs;
+    this.syncLayers();
+    this.renderFrame();
+  }
+
+  private syncLayers() {
+    if (!this.project) return;
+    const { isPlaying: playing, rate } = this.clock;
+    const transport = { timeMs: this.playheadMs, playing, rate };
+    const lookAheadMs = playing ? LOOK_AHEAD_MS * rate : 0;
+    const active = collectActiveClips(this.project, this.playheadMs, lookAheadMs);
+
+    const videos = assignSlots(this.videoLayers, active.video);
+    const images = assignSlots(this.imageLayers, active.image);
+    const sounds = assignSlots(this.audioLayers, active.audio);
+    for (const [layer, entry] of [...videos, ...images, ...sounds]) layer.sync(entry, transport);
+
+    this.shown = [...videos, ...images]
+      .filter(([, entry]) => !entry.cued)
+      .sort(([, a], [, b]) => a.trackIndex - b.trackIndex);
+  }
+
+  /** Composing is the costly part of a frame, so it happens only when a picture has changed. */
+  private renderFrame() {
+    const drawables = this.shown.flatMap(([{ picture, pictureVersion }, { clip }]) =>
+      picture ? [{ clip, picture, pictureVersion }] : [],
+    );
+    const scene = drawables
+      .map(({ clip, pictureVersion }) => `${clip.id}:${pictureVersion}`)
+      .join();
+    if (scene === this.drawnScene) return;
+    this.drawnScene = scene;
+    if (this.project) this.compositor.draw(drawables);
+    else this.compositor.clear();
+  }
+}

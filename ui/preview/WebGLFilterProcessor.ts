@@ -1,0 +1,128 @@
+import type { VideoAdjustments } from "../model/types";
+import { type FilterPass, passesFor, settingValue, VERTEX_SHADER } from "./filterPasses";
+import { type Picture, pictureSize } from "./slots";
+
+type GL = WebGL2RenderingContext;
+
+function createShader(gl: GL, type: GLenum, source: string) {
+  const shader = gl.createShader(type);
+  if (!shader) return null;
+  gl.shaderSource(shader, source);
+  gl.compileShader(shader);
+  if (gl.getShaderParameter(shader, gl.COMPILE_STATUS)) return shader;
+  console.error("[WebGLFilterProcessor] Shader compile error:", gl.getShaderInfoLog(shader));
+  gl.deleteShader(shader);
+  return null;
+}
+
+function createProgram(gl: GL, pass: FilterPass) {
+  const program = gl.createProgram();
+  for (const shader of [
+    createShader(gl, gl.VERTEX_SHADER, VERTEX_SHADER),
+    createShader(gl, gl.FRAGMENT_SHADER, pass.fragmentShader),
+  ]) {
+    if (shader) gl.attachShader(program, shader);
+    // An attached shader lives on until its program goes.
+    gl.deleteShader(shader);
+  }
+  gl.linkProgram(program);
+  if (gl.getProgramParameter(program, gl.LINK_STATUS)) return program;
+  console.error("[WebGLFilterProcessor] Program link error:", gl.getProgramInfoLog(program));
+  gl.deleteProgram(program);
+  return null;
+}
+
+/** Leaves the new texture bound. */
+function createTexture(gl: GL) {
+  const texture = gl.createTexture();
+  gl.bindTexture(gl.TEXTURE_2D, texture);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_S, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_WRAP_T, gl.CLAMP_TO_EDGE);
+  gl.texParameteri(gl.TEXTURE_2D, gl.TEXTURE_MIN_FILTER, gl.LINEAR);
+  return texture;
+}
+
+/** Makes a new texture of the drawing buffer's size the target of the next draw. */
+function drawIntoTexture(gl: GL, framebuffer: WebGLFramebuffer) {
+  const texture = createTexture(gl);
+  gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, gl.drawingBufferWidth, gl.drawingBufferHeight);
+  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
+  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  return texture;
+}
+
+/** Applies a clip's picture settings. The context is opened when the first picture needs it. */
+export class WebGLFilterProcessor {
+  private readonly canvas = document.createElement("canvas");
+  private readonly programs = new Map<FilterPass, WebGLProgram | null>();
+  private context: GL | null | undefined;
+
+  constructor() {
+    // Preventing the default asks for the context back; its programs are gone for good.
+    this.canvas.addEventListener("webglcontextlost", (event) => {
+      event.preventDefault();
+      this.programs.clear();
+    });
+  }
+
+  /**
+   * The adjusted picture, valid until the next call, or `source` itself when there is nothing to
+   * adjust or it cannot be done.
+   */
+  process(source: Picture, adjustments: VideoAdjustments): Picture {
+    const passes = passesFor(adjustments);
+    const gl = passes.length > 0 && this.openContext();
+    if (!gl) return source;
+    const [width, height] = pictureSize(source);
+    const steps = passes.flatMap((pass) => {
+      const program = this.programFor(gl, pass);
+      return program ? [{ program, settings: pass.settings }] : [];
+    });
+    const maxSize = gl.getParameter(gl.MAX_TEXTURE_SIZE) as number;
+    if (steps.length === 0 || Math.max(width, height) > maxSize) return source;
+
+    if (this.canvas.width !== width) this.canvas.width = width;
+    if (this.canvas.height !== height) this.canvas.height = height;
+    gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+
+    let input: WebGLTexture | null = createTexture(gl);
+    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+
+    const framebuffer = gl.createFramebuffer();
+    for (const [index, { program, settings }] of steps.entries()) {
+      const output = index < steps.length - 1 ? drawIntoTexture(gl, framebuffer) : null;
+      if (!output) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      gl.useProgram(program);
+      gl.bindTexture(gl.TEXTURE_2D, input);
+      gl.uniform2f(gl.getUniformLocation(program, "u_textureSize"), width, height);
+      for (const setting of settings) {
+        const value = settingValue(adjustments, setting) / 100;
+        gl.uniform1f(gl.getUniformLocation(program, `u_${setting}`), value);
+      }
+      gl.drawArrays(gl.TRIANGLES, 0, 3);
+      gl.deleteTexture(input);
+      input = output;
+    }
+    gl.deleteFramebuffer(framebuffer);
+    return this.canvas;
+  }
+
+  private openContext() {
+    if (this.context === undefined) {
+      this.context = this.canvas.getContext("webgl2", {
+        premultipliedAlpha: false,
+        preserveDrawingBuffer: true,
+        antialias: false,
+        depth: false,
+      });
+      if (!this.context) console.warn("[WebGLFilterProcessor] WebGL 不可用");
+    }
+    return this.context?.isContextLost() ? null : this.context;
+  }
+
+  private programFor(gl: GL, pass: FilterPass) {
+    if (!this.programs.has(pass)) this.programs.set(pass, createProgram(gl, pass));
+    return this.programs.get(pass);
+  }
+}
