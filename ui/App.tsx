@@ -1,13 +1,19 @@
+import { useCallback, useState } from "react";
+import { AssetsPanel } from "./components/assets/AssetsPanel";
+import { DeleteWorkModal } from "./components/assets/DeleteWorkModal";
+import { ExportModal } from "./components/export/ExportModal";
 import { RenameDialog } from "./components/prompts/RenameDialog";
 import { UnsavedChangesDialog } from "./components/prompts/UnsavedChangesDialog";
 import { ErrorBanner, Toast } from "./components/shell/Messages";
 import { TopBar } from "./components/shell/TopBar";
 import { WorkArea } from "./components/shell/WorkArea";
+import { useAssets } from "./state/useAssets";
 import { useEditor } from "./state/useEditor";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
 import { useShortcuts } from "./state/useShortcuts";
 import { useTimelineEdits } from "./state/useTimelineEdits";
+import { useWorkActions } from "./state/useWorkActions";
 import { useWorks } from "./state/useWorks";
 
 export function App() {
@@ -24,7 +30,20 @@ export function App() {
   const timelineEdits = useTimelineEdits(editor, playback);
   useShortcuts(timelineEdits);
 
-  const assets = null;
+  const media = useAssets(editor);
+  const workActions = useWorkActions(editor, { works, openProject: lifeCycle.openProject });
+  const assets = (
+    <AssetsPanel
+      {...media}
+      {...workActions.rowActions}
+      workItems={works.workItems}
+      onAssetPointerDown={() => undefined}
+    />
+  );
+
+  const [isExportOpen, setIsExportOpen] = useState(false);
+  const openExport = useCallback(() => setIsExportOpen(true), []);
+  const closeExport = useCallback(() => setIsExportOpen(false), []);
 
   const preview = null;
 
@@ -40,7 +59,7 @@ export function App() {
         onProjectOpen={lifeCycle.onProjectOpen}
         onSave={lifeCycle.saveProject}
         onSaveAs={lifeCycle.saveProjectAs}
-        onExport={() => undefined}
+        onExport={openExport}
       />
       <ErrorBanner text={editor.errorText} />
       <WorkArea assets={assets} preview={preview} inspector={inspector} timeline={timeline} />
@@ -48,6 +67,10 @@ export function App() {
       <Toast message={editor.notification} />
       {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
       {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}
+      <DeleteWorkModal {...workActions.deletePrompt} />
+      {editor.project && (
+        <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
+      )}
     </div>
   );
 }

@@ -5,6 +5,7 @@ import { extractThumbnailOrNull } from "../bridge/media";
 import { translateWithFallback } from "../i18n/translate";
 import { errorToText } from "../model/errors";
 import type { LocalLibraryItem, MediaItem } from "../model/types";
+import type { Editor } from "./useEditor";
 import { useStableCallback } from "./useStableCallback";
 
 /** Thumbnails are made one at a time, so that a long library leaves the core free in between. */
@@ -19,13 +20,8 @@ async function toMediaItems(entries: LocalLibraryItem[]) {
   return items;
 }
 
-interface LocalLibraryOptions {
-  showNotification: (text: string) => void;
-  setErrorText: (text: string) => void;
-}
-
 /** The media that the user keeps at hand across projects. */
-export function useLocalLibrary({ showNotification, setErrorText }: LocalLibraryOptions) {
+export function useLocalLibrary({ showNotification, setErrorText }: Editor) {
   const [localLibraryItems, setLocalLibraryItems] = useState<MediaItem[]>([]);
 
   useEffect(() => {

@@ -15,6 +15,10 @@ export function useMediaItems(assets: KivoAsset[] | undefined) {
     (...items: MediaItem[]) => setKnown((before) => [...before, ...items]),
     [],
   );
+  const removeMediaItem = useCallback(
+    (id: string) => setKnown((before) => before.filter((item) => item.id !== id)),
+    [],
+  );
   const clearMediaItems = useCallback(() => setKnown([]), []);
 
   const { mediaItems, unprobed } = useMemo(() => {
@@ -37,5 +41,5 @@ export function useMediaItems(assets: KivoAsset[] | undefined) {
     };
   }, [unprobed, addMediaItems]);
 
-  return { mediaItems, addMediaItems, clearMediaItems };
+  return { mediaItems, addMediaItems, removeMediaItem, clearMediaItems };
 }
