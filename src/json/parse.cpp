@@ -134,6 +134,8 @@ class Builder {
 }  // namespace
 
 Result<Value> parse(std::string_view text) {
+  // The parser would skip a byte-order mark, which is no part of JSON.
+  if (text.starts_with("\xEF\xBB\xBF")) return fail(with_position("expected value", text, 1));
   return Builder(text).build();
 }
 
