@@ -3,19 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <memory>
 #include <optional>
 
 #include <fontconfig/fontconfig.h>
+
+#include "platform/owned.h"
 
 namespace kivo {
 namespace {
 
 // The first face of the Noto collections is the "JP" one; it covers Chinese and Korean too.
 constexpr std::array stand_in_families{"Microsoft YaHei", "Noto Sans CJK JP", "Source Han Sans"};
-
-template <class T>
-using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 std::string text_property(const FcPattern* font, const char* name) {
   FcChar8* text = nullptr;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "json/value.h"
+
+namespace kivo::http {
+
+using Form = std::vector<std::pair<std::string_view, std::string_view>>;
+
+/// application/x-www-form-urlencoded, for a body or a query.
+std::string encode_form(const Form& form);
+
+struct Request {
+  std::string url;
+  /// An encoded form to POST. Without one the request is a GET.
+  std::optional<std::string> form;
+  /// The `token` header. It is never sent to another scheme, host or port than that of `url`.
+  std::optional<std::string_view> token;
+  /// For the whole exchange, redirects included.
+  std::chrono::milliseconds time_limit;
+};
+
+/// How a service's error texts begin, by the step that failed.
+struct ErrorLeadIns {
+  std::string_view send;
+  std::string_view read;
+  std::string_view status;
+  std::string_view parse;
+};
+
+/// Makes the request with a client of its own and gives the JSON value of a 2xx answer.
+Result<json::Value> fetch_json(Request request, const ErrorLeadIns& lead_ins);
+
+}  // namespace kivo::http

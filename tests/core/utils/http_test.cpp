@@ -1,0 +1,103 @@
+#include "utils/http.h"
+
+#include <future>
+
+#include <gmock/gmock.h>
+
+#include "support/http_server.h"
+#include "support/recording_app.h"
+#include "support/results.h"
+
+namespace kivo::test {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::StartsWith;
+
+Result<json::Value> post(const std::string& url) {
+  return http::fetch_json({.url = url, .form = "a=1", .token = "t0ken", .time_limit = 60s},
+                          {.send = "send", .read = "read", .status = "status", .parse = "parse"});
+}
+
+HttpReply redirect(int status, std::string_view target) {
+  return http_reply(status, "moved", fmt::format("Location: {}\r\n", target));
+}
+
+TEST(Http, TheTokenFollowsARedirectOnlyWithinItsOrigin) {
+  const HttpServer elsewhere(http_reply(200, "{}"));
+  const ServiceServer server([&](const HttpRequest& request) {
+    if (request.line.starts_with("POST /first ")) return redirect(307, "/second");
+    if (request.line.starts_with("POST /second ")) return redirect(302, "/third");
+    return redirect(308, elsewhere.url() + "/last");
+  });
+  must(post(server.url() + "/first"));
+
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 3U);
+  EXPECT_EQ(requests[1].body, "a=1");
+  EXPECT_EQ(requests[2].line, "GET /third HTTP/1.1");
+  EXPECT_EQ(requests[2].headers.at("token"), "t0ken");
+  EXPECT_FALSE(elsewhere.requests().at(0).headers.contains("token"));
+}
+
+TEST(Http, AnotherNameOnTheSamePortIsAnotherHost) {
+  const ServiceServer server([](const HttpRequest& request) {
+    const std::string& host = request.headers.at("host");
+    if (host.starts_with("localhost")) return http_reply(200, "{}");
+    return redirect(307, "http://localhost" + host.substr(host.find(':')));
+  });
+  must(post(server.url()));
+  EXPECT_FALSE(server.requests().at(1).headers.contains("token"));
+}
+
+TEST(Http, RedirectsEndAfterTenAndNeverReachALocalFile) {
+  const ServiceServer loop(redirect(307, "/again"));
+  EXPECT_EQ(error_of(post(loop.url())), "send: too many redirects");
+  EXPECT_EQ(loop.requests().size(), 11U);
+
+  const TempDir folder;
+  const HttpServer thief(redirect(302, "file://" + folder.write("private.json", "{}")));
+  EXPECT_THAT(error_of(post(thief.url())), StartsWith("send: "));
+}
+
+TEST(Http, HonoursTheProxyVariablesInEitherCase) {
+  const ScopedEnv cleared[] = {{"http_proxy", {}}, {"no_proxy", {}}, {"NO_PROXY", {}}};
+  for (const char* name : {"http_proxy", "HTTP_PROXY"}) {
+    const HttpServer proxy(http_reply(200, "{}"));
+    const HttpServer direct(http_reply(200, "{}"));
+    const ScopedEnv setting(name, proxy.url());
+    must(post("http://service.example/path"));
+    EXPECT_EQ(proxy.requests().at(0).line, "POST http://service.example/path HTTP/1.1");
+
+    const ScopedEnv exception("NO_PROXY", "127.0.0.1");
+    must(post(direct.url()));
+    EXPECT_EQ(direct.requests().size(), 1U);
+  }
+}
+
+TEST(Http, AStalledServiceIsGivenUpAfterItsTimeLimit) {
+  const ServiceServer server([](const HttpRequest& request) {
+    const bool sends_head = request.line.starts_with("POST /account/logout");
+    return HttpReply{sends_head ? "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{" : "", true};
+  });
+  const auto expect_failure = [](const char* command, const char* lead_in, auto limit) {
+    return std::async(std::launch::async, [=] {
+      const auto start = std::chrono::steady_clock::now();
+      const auto answer = RecordingApp().invoke(command, R"({"token":"t"})");
+      const auto waited = std::chrono::steady_clock::now() - start;
+      EXPECT_THAT(error_of(answer), StartsWith(lead_in));
+      EXPECT_GT(waited, limit - 100ms) << command;
+      EXPECT_LT(waited, limit * 2) << command;
+    });
+  };
+  // Side by side, so that the test lasts only as long as the longest limit.
+  const std::array calls{
+      expect_failure("auth_check_login", "Request failed: ", 15s),
+      expect_failure("auth_logout", "Failed to read response body: ", 15s),
+      expect_failure("update_check", "Update check request failed: ", 20s),
+  };
+  for (const auto& call : calls) call.wait();
+}
+
+}  // namespace
+}  // namespace kivo::test
