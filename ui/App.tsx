@@ -1,4 +1,5 @@
 import { useCallback, useState } from "react";
+import { AccountController } from "./components/account/AccountController";
 import { AssetsPanel } from "./components/assets/AssetsPanel";
 import { DeleteWorkModal } from "./components/assets/DeleteWorkModal";
 import { ExportModal } from "./components/export/ExportModal";
@@ -7,12 +8,14 @@ import { UnsavedChangesDialog } from "./components/prompts/UnsavedChangesDialog"
 import { ErrorBanner, Toast } from "./components/shell/Messages";
 import { TopBar } from "./components/shell/TopBar";
 import { WorkArea } from "./components/shell/WorkArea";
+import { UpdateModal } from "./components/update/UpdateModal";
 import { useAssets } from "./state/useAssets";
 import { useEditor } from "./state/useEditor";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
 import { useShortcuts } from "./state/useShortcuts";
 import { useTimelineEdits } from "./state/useTimelineEdits";
+import { useUpdates } from "./state/useUpdates";
 import { useWorkActions } from "./state/useWorkActions";
 import { useWorks } from "./state/useWorks";
 
@@ -45,6 +48,8 @@ export function App() {
   const openExport = useCallback(() => setIsExportOpen(true), []);
   const closeExport = useCallback(() => setIsExportOpen(false), []);
 
+  const updates = useUpdates(editor.showNotification);
+
   const preview = null;
 
   const inspector = null;
@@ -60,7 +65,12 @@ export function App() {
         onSave={lifeCycle.saveProject}
         onSaveAs={lifeCycle.saveProjectAs}
         onExport={openExport}
-      />
+      >
+        <AccountController
+          showNotification={editor.showNotification}
+          onCheckUpdate={updates.checkForUpdates}
+        />
+      </TopBar>
       <ErrorBanner text={editor.errorText} />
       <WorkArea assets={assets} preview={preview} inspector={inspector} timeline={timeline} />
 
@@ -71,6 +81,7 @@ export function App() {
       {editor.project && (
         <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
       )}
+      <UpdateModal {...updates.dialog} />
     </div>
   );
 }
