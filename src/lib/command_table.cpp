@@ -1,6 +1,14 @@
 #include "auth/account_api.h"
 #include "auth/session.h"
 #include "lib/command_binding.h"
+#include "lib/library/imported_fonts.h"
+#include "lib/library/local_library.h"
+#include "lib/library/works.h"
+#include "lib/media/audio.h"
+#include "lib/media/filmstrip.h"
+#include "lib/media/probe.h"
+#include "lib/media/reverse.h"
+#include "lib/media/thumbnail.h"
 #include "lib/project/commands.h"
 #include "update/check.h"
 #include "update/install.h"
@@ -18,6 +26,28 @@ std::span<const Command> command_table() {
       command("project_suggest_default_path", sync, project_suggest_default_path, "projectName"),
       command("project_suggest_managed_path", sync, project_suggest_managed_path, "projectName",
               "projectId"),
+      // Media tools
+      command("probe_media", sync, probe_media, "path"),
+      command("ffprobe_version", sync, ffprobe_version),
+      command("ffmpeg_extract_thumbnail", sync, ffmpeg_extract_thumbnail, "inputPath"),
+      command("ffmpeg_extract_filmstrip_frames", sync, ffmpeg_extract_filmstrip_frames, "inputPath",
+              "frameCount"),
+      command("ffmpeg_extract_audio", sync, ffmpeg_extract_audio, "inputPath", "outputDir"),
+      command("ffmpeg_reverse_video", async, ffmpeg_reverse_video, "inputPath"),
+      // Works, library and fonts
+      command("works_load", sync, works_load),
+      command("works_upsert_from_project", sync, works_upsert_from_project, "projectJson",
+              "projectPath", "coverPath"),
+      command("works_save_cover", sync, works_save_cover, "projectId", "dataUrl"),
+      command("works_remove", sync, works_remove, "projectId"),
+      command("works_delete_project", sync, works_delete_project, "projectId"),
+      command("works_reveal_in_folder", sync, works_reveal_in_folder, "path"),
+      command("local_library_load", sync, local_library_load),
+      command("local_library_add", sync, local_library_add, "paths"),
+      command("local_library_remove", sync, local_library_remove, "ids"),
+      command("list_imported_fonts", sync, list_imported_fonts),
+      command("import_font_file", sync, import_font_file, "sourcePath"),
+      command("delete_imported_font", sync, delete_imported_font, "fontId"),
       // Account, feedback and updates
       command("auth_load_session", sync, auth_load_session),
       command("auth_save_session", sync, auth_save_session, "token", "userInfo"),

@@ -54,6 +54,19 @@ Result<fs::path> app_data_dir() {
   return folder;
 }
 
+Result<fs::path> data_subfolder(std::string_view name) {
+  auto folder = data_file(name);
+  if (!folder) return folder;
+  if (const auto created = create_folders(*folder); !created) {
+    return fail("Failed to create {} dir: {}", name, created.error());
+  }
+  return folder;
+}
+
+Result<fs::path> works_index_path() {
+  return data_file("works-index.json");
+}
+
 Result<fs::path> imported_fonts_path() {
   return data_file("imported-fonts.json");
 }

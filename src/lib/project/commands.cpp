@@ -66,13 +66,9 @@ Result<std::string> project_suggest_default_path(std::string_view project_name) 
 
 Result<std::string> project_suggest_managed_path(std::string_view project_name,
                                                  std::string_view project_id) {
-  const auto data_dir = app_data_dir();
-  if (!data_dir) return fail(data_dir.error());
-  const fs::path folder = *data_dir / "Projects";
-  if (const auto created = create_folders(folder); !created) {
-    return fail("Failed to create Projects dir: {}", created.error());
-  }
-  return project_file_path(folder, sanitize_file_name(project_name),
+  const auto folder = data_subfolder("Projects");
+  if (!folder) return fail(folder.error());
+  return project_file_path(*folder, sanitize_file_name(project_name),
                            sanitize_file_name(project_id));
 }
 

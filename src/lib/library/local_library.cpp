@@ -1,0 +1,61 @@
+#include "lib/library/local_library.h"
+
+#include <algorithm>
+
+#include "lib/library/list_file.h"
+#include "lib/media/probe.h"
+#include "utils/clock.h"
+#include "utils/folders.h"
+
+namespace kivo {
+namespace {
+
+constexpr ListFile<LocalLibraryItem> library_file{local_library_path, "local library",
+                                                  "local library file"};
+
+std::optional<std::string> probe_kind(std::string_view path) {
+  const auto info = probe_media(path);
+  if (!info) return std::nullopt;
+  if (info->is_image) return "image";
+  if (info->video) return "video";
+  if (info->audio) return "audio";
+  return std::nullopt;
+}
+
+}  // namespace
+
+Result<std::vector<LocalLibraryItem>> local_library_load() {
+  auto library = library_file.load();
+  if (!library) return library;
+  for (LocalLibraryItem& item : *library) item.missing = !path_exists(item.path);
+  return library;
+}
+
+Result<std::vector<LocalLibraryItem>> local_library_add(const std::vector<std::string>& paths) {
+  auto library = local_library_load();
+  if (!library) return library;
+  const std::uint64_t now = now_ms();
+  std::vector<LocalLibraryItem> added;
+  for (const std::string& path : paths) {
+    if (std::ranges::count(*library, path, &LocalLibraryItem::path) > 0) continue;
+    added.push_back({.id = fmt::format("local-{}", now + added.size()),
+                     .path = path,
+                     .kind = probe_kind(path),
+                     .added_at_ms = now,
+                     .missing = false});
+    library->push_back(added.back());
+  }
+  if (const auto saved = library_file.save(*library); !saved) return fail(saved.error());
+  return added;
+}
+
+Result<std::vector<LocalLibraryItem>> local_library_remove(const std::vector<std::string>& ids) {
+  auto library = local_library_load();
+  if (!library) return library;
+  std::erase_if(*library,
+                [&](const LocalLibraryItem& item) { return std::ranges::count(ids, item.id) > 0; });
+  if (const auto saved = library_file.save(*library); !saved) return fail(saved.error());
+  return library;
+}
+
+}  // namespace kivo

@@ -1,0 +1,57 @@
+#include "lib/media/probe.h"
+
+#include "lib/media/probe_report.h"
+#include "lib/media/tool.h"
+#include "utils/text.h"
+#include "utils/tools.h"
+
+namespace kivo {
+namespace {
+
+Result<json::Value> probe_report(std::string_view path, const Args& sections) {
+  const auto output = run_tool(
+      "ffprobe",
+      join_args({{"-v", "error", "-print_format", "json"}, sections, ffprobe_input_args(path)}));
+  if (!output) return fail(output.error());
+  if (!output->status.success()) return fail(output->err);
+  auto report = json::parse(output->out);
+  if (!report) return fail("ffprobe json parse: {}", report.error());
+  return report;
+}
+
+/// A photo's EXIF orientation, which ffmpeg and the web view both apply, is reported only for the
+/// decoded frame.
+bool is_sideways_photo(const MediaInfo& info) {
+  if (!info.is_image || !info.video || info.video->codec_name != "mjpeg") return false;
+  const auto report = probe_report(info.path, {"-show_frames", "-read_intervals", "%+#1"});
+  const auto* frames = report ? (*report)["frames"].get<json::Array>() : nullptr;
+  return frames != nullptr && !frames->empty() && is_turned_sideways(frames->front());
+}
+
+}  // namespace
+
+Result<MediaInfo> probe_media(std::string_view path) {
+  const auto report = probe_report(path, {"-show_format", "-show_streams"});
+  if (!report) return fail(report.error());
+  MediaInfo info = read_probe_report(path, *report);
+  if (is_sideways_photo(info)) std::swap(info.video->width, info.video->height);
+  return info;
+}
+
+Result<MediaFileResult> probe_output(const std::string& path) {
+  auto info = probe_media(path);
+  if (!info) return fail(info.error());
+  return MediaFileResult{path, std::move(*info)};
+}
+
+Result<std::string> ffprobe_version() {
+  auto command = resolve_tool("ffprobe");
+  if (!command) return fail(command.error());
+  command->args = {"-version"};
+  const auto output = run_process(*command);
+  if (!output) return fail("ffprobe error: {}", output.error());
+  if (!output->status.success()) return fail(to_valid_utf8(output->err));
+  return to_valid_utf8(output->out);
+}
+
+}  // namespace kivo

@@ -1,0 +1,60 @@
+#include "lib/media/reverse.h"
+
+#include "lib/media/probe.h"
+#include "lib/media/reverse_render.h"
+#include "lib/media/tool.h"
+#include "utils/folders.h"
+#include "utils/log.h"
+
+namespace kivo {
+namespace {
+
+constexpr double max_decoded_bytes = 1e9;
+
+/// The result becomes a project asset, so it must not lie where the system tidies up.
+Result<fs::path> reversed_path(std::string_view input_path) {
+  return data_subfolder("reversed").map([&](const fs::path& folder) {
+    return folder / output_name(input_path, "reversed", "_reversed_", ".mp4");
+  });
+}
+
+Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path& output_path) {
+  log_line("[FFmpeg Reverse] 执行倒放命令...");
+  const auto rendered = render_reversed(input_path, output_path.string(), max_decoded_bytes);
+  if (!rendered) return fail(rendered.error());
+  log_line("[FFmpeg Reverse] 执行状态: {}", rendered->status.describe());
+  if (!rendered->status.success()) {
+    log_line("[FFmpeg Reverse] 错误: FFmpeg reverse failed. stderr: {}", rendered->err);
+    return fail("ffmpeg failed to reverse video");
+  }
+
+  log_line("[FFmpeg Reverse] 倒放完成，文件大小: {} bytes", size_in_bytes(output_path).value_or(0));
+  log_line("[FFmpeg Reverse] 开始获取MediaInfo...");
+  auto result = probe_output(output_path);
+  if (!result) return result;
+  log_line("[FFmpeg Reverse] MediaInfo获取成功，时长: {}ms",
+           result->media_info.duration_ms.value_or(0));
+  return result;
+}
+
+}  // namespace
+
+Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHandle& app) {
+  log_line("[FFmpeg Reverse] 开始倒放处理: {}", input_path);
+  const auto output_path = reversed_path(input_path);
+  if (output_path) log_line("[FFmpeg Reverse] 输出路径: {}", output_path->string());
+  app.emit("reverse-started");
+
+  auto result =
+      output_path.and_then([&](const fs::path& path) { return reverse_into(input_path, path); });
+  if (result) {
+    app.emit("reverse-completed", result->path);
+    return result;
+  }
+  // Nobody would ever clear a broken file out of the data folder.
+  if (output_path) std::ignore = remove_file(*output_path);
+  app.emit("reverse-error", "FFmpeg reverse failed");
+  return result;
+}
+
+}  // namespace kivo

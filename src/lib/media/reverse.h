@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+#include "lib/app_handle.h"
+#include "lib/media/media_info.h"
+#include "platform/result.h"
+
+namespace kivo {
+
+/// Renders the video backwards into the data folder. Emits "reverse-started", then exactly one of
+/// "reverse-completed" and "reverse-error".
+Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHandle& app);
+
+}  // namespace kivo

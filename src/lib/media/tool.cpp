@@ -1,0 +1,36 @@
+#include "lib/media/tool.h"
+
+#include "utils/clock.h"
+#include "utils/text.h"
+#include "utils/tools.h"
+
+namespace kivo {
+
+Result<ProcessOutput> run_tool(const ProcessCommand& command) {
+  auto output = run_process(command);
+  if (!output) return fail("{} exec failed: {}", command.program.stem().string(), output.error());
+  output->err = to_valid_utf8(output->err);
+  return output;
+}
+
+Result<ProcessOutput> run_tool(std::string_view name, Args args) {
+  auto command = resolve_tool(name);
+  if (!command) return fail(command.error());
+  command->args = std::move(args);
+  return run_tool(*command);
+}
+
+std::string output_name(std::string_view input_path, std::string_view fallback_stem,
+                        std::string_view infix, std::string_view extension) {
+  const std::string stem = fs::path(input_path).stem();
+  const bool usable = !stem.empty() && stem != "." && stem != ".." && is_valid_utf8(stem);
+  return fmt::format("{}{}{}{}", usable ? stem : fallback_stem, infix, now_ms(), extension);
+}
+
+std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return error ? std::nullopt : std::optional(size);
+}
+
+}  // namespace kivo

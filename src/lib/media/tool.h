@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/process.h"
+#include "utils/ffmpeg_paths.h"
+
+namespace kivo {
+
+/// Runs a tool from `resolve_tool` to its end. Its error output comes back as valid text; an exit
+/// code other than 0 is the caller's to judge.
+Result<ProcessOutput> run_tool(const ProcessCommand& command);
+
+/// Looks the tool up first.
+Result<ProcessOutput> run_tool(std::string_view name, Args args);
+
+/// "<stem of the input><infix><now in milliseconds><extension>".
+std::string output_name(std::string_view input_path, std::string_view fallback_stem,
+                        std::string_view infix, std::string_view extension);
+
+std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
+
+}  // namespace kivo
