@@ -2,34 +2,32 @@ import { expect, test } from "vitest";
 import { DEFAULT_FONT_FAMILY, DEFAULT_FONT_FILE } from "./constants";
 import { applyFontToTextClip, withoutFont } from "./fonts";
 import { findClip } from "./project";
-import type { ClipLayout, KivoClip, KivoProject, KivoTrack, TrackKind } from "./types";
+import { sampleClip, sampleProject, sampleTrack } from "./samples";
+import type { ClipLayout, KivoProject } from "./types";
 
 const FONT = { family: "Script", file: "/fonts/script.ttf" };
 const BOX = { x: 0, y: 0.1, w: 0.5, h: 0.5 };
 
-const clip = (id: string, layout?: ClipLayout) => ({ id, layout }) as KivoClip;
-const track = (kind: TrackKind, ...clips: KivoClip[]) => ({ kind, clips }) as KivoTrack;
+const clip = (id: string, layout?: ClipLayout) => sampleClip(id, 0, 1000, { layout });
 
-const project = {
-  timeline: {
-    tracks: [
-      track(
-        "text",
-        clip("bare"),
-        clip("byFile", { ...BOX, fontFamily: "Renamed", fontFile: FONT.file, fontSize: 80 }),
-        clip("byFamily", { ...BOX, fontFamily: FONT.family, fontFile: "/fonts/second.ttf" }),
-        clip("other", { ...BOX, fontFamily: "Other", fontFile: "/fonts/other.ttf" }),
-      ),
-      track("subtitle", clip("cue", { ...BOX, fontFamily: FONT.family })),
-    ],
-  },
-} as KivoProject;
+const project = sampleProject(
+  sampleTrack("text", [
+    clip("bare"),
+    clip("byFile", { ...BOX, fontFamily: "Renamed", fontFile: FONT.file, fontSize: 80 }),
+    clip("byFamily", { ...BOX, fontFamily: FONT.family, fontFile: "/fonts/second.ttf" }),
+    clip("other", { ...BOX, fontFamily: "Other", fontFile: "/fonts/other.ttf" }),
+  ]),
+  sampleTrack("subtitle", [clip("cue", { ...BOX, fontFamily: FONT.family })]),
+);
 
 const layoutOf = (edited: KivoProject, clipId: string) => findClip(edited, clipId)!.clip.layout;
 
 test("a font goes to a text clip, which gets a box if it had none, and never to a subtitle", () => {
   expect(layoutOf(applyFontToTextClip(project, "bare", FONT), "bare")).toEqual({
-    ...{ x: 0.3, y: 0.4, w: 0.4, h: 0.2 },
+    x: 0.3,
+    y: 0.4,
+    w: 0.4,
+    h: 0.2,
     fontFamily: FONT.family,
     fontFile: FONT.file,
   });

@@ -1,5 +1,4 @@
 import { useEffect, useRef, useState } from "react";
-import { flushSync } from "react-dom";
 import { exportCancel, type ExportProgress, exportVideo } from "../bridge/export";
 import { pickSavePath, subscribe } from "../bridge/host";
 import { translateWithFallback } from "../i18n/translate";
@@ -20,8 +19,7 @@ export function useExport(onFinished: () => void) {
   const started = useRef<Promise<unknown>>(null);
 
   const end = useStableCallback((message: string) => {
-    // The message box stops the page, so the progress view has to go first.
-    flushSync(() => setProgress(null));
+    setProgress(null);
     alert(message);
   });
 
