@@ -8,13 +8,17 @@ import { UnsavedChangesDialog } from "./components/prompts/UnsavedChangesDialog"
 import { ErrorBanner, Toast } from "./components/shell/Messages";
 import { TopBar } from "./components/shell/TopBar";
 import { WorkArea } from "./components/shell/WorkArea";
+import { TimelinePanel } from "./components/timeline/TimelinePanel";
 import { UpdateModal } from "./components/update/UpdateModal";
+import { openFeedbackPage } from "./state/feedback";
 import { useAssets } from "./state/useAssets";
 import { useEditor } from "./state/useEditor";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
 import { useShortcuts } from "./state/useShortcuts";
 import { useTimelineEdits } from "./state/useTimelineEdits";
+import { useTimelineGestures } from "./state/useTimelineGestures";
+import { useTimelineZoom } from "./state/useTimelineZoom";
 import { useUpdates } from "./state/useUpdates";
 import { useWorkActions } from "./state/useWorkActions";
 import { useWorks } from "./state/useWorks";
@@ -22,12 +26,17 @@ import { useWorks } from "./state/useWorks";
 export function App() {
   const editor = useEditor();
   const playback = usePlayback();
+  const zoom = useTimelineZoom();
+  const gestures = useTimelineGestures(editor, {
+    pixelsPerMs: zoom.pixelsPerMs,
+    playheadMs: playback.playheadMs,
+  });
 
   const works = useWorks();
 
   const lifeCycle = useProjectLifeCycle(editor, {
     saveWorkEntry: works.saveWorkEntry,
-    onReplaced: () => undefined,
+    onReplaced: zoom.resetZoom,
   });
 
   const timelineEdits = useTimelineEdits(editor, playback);
@@ -40,7 +49,7 @@ export function App() {
       {...media}
       {...workActions.rowActions}
       workItems={works.workItems}
-      onAssetPointerDown={() => undefined}
+      onAssetPointerDown={gestures.onAssetPointerDown}
     />
   );
 
@@ -54,7 +63,22 @@ export function App() {
 
   const inspector = null;
 
-  const timeline = null;
+  const timeline = (
+    <TimelinePanel
+      {...editor}
+      {...timelineEdits}
+      {...zoom}
+      gestures={gestures}
+      onSelectClipIds={editor.setSelectedClipIds}
+      playheadMs={playback.playheadMs}
+      onSetPlayheadMs={playback.setPlayheadMs}
+      isPlaying={playback.isPlaying}
+      onPausePlayback={() => playback.setIsPlaying(false)}
+      onProjectNew={lifeCycle.onProjectNew}
+      onProjectOpen={lifeCycle.onProjectOpen}
+      onFeedback={() => void openFeedbackPage(editor.showNotification)}
+    />
+  );
 
   return (
     <div className="app">

@@ -1,0 +1,64 @@
+import { type PointerEvent, useState } from "react";
+import type { SnapView } from "../model/snap";
+import type { KivoClip, MediaItem, SubtitleItemRef } from "../model/types";
+import { claimPress } from "./claimPress";
+import { useClipTrim } from "./useClipTrim";
+import type { Editor } from "./useEditor";
+import { useStableCallback } from "./useStableCallback";
+import { useTimelineDrag } from "./useTimelineDrag";
+
+/** What a press on a medium's card, on a clip or on a clip's edge does. */
+export function useTimelineGestures(editor: Editor, view: SnapView) {
+  const { selectedClipIds, setSelectedClipIds } = editor;
+  const { dragState, startPointerDrag } = useTimelineDrag(editor, view);
+  const { trimState, onClipTrimPointerDown } = useClipTrim(editor, view);
+  const [selectedSubtitleItemIndex, setSelectedCue] = useState<SubtitleItemRef | null>(null);
+
+  const onAssetPointerDown = useStableCallback(
+    (event: PointerEvent<HTMLElement>, item: MediaItem) => {
+      if (!claimPress(event)) return;
+      const card = event.currentTarget;
+      startPointerDrag(event, { type: "asset", data: item }, () =>
+        card.classList.remove("asset-dragging"),
+      );
+      card.classList.add("asset-dragging");
+    },
+  );
+
+  const onClipPointerDown = useStableCallback(
+    (event: PointerEvent<HTMLElement>, clip: KivoClip, trackId: string) => {
+      if (!claimPress(event)) return;
+      const clipId = clip.id;
+      const wasSelected = selectedClipIds.includes(clipId);
+      const others = selectedClipIds.filter((id) => id !== clipId);
+      const toggled = wasSelected ? others : [...others, clipId];
+      if (event.ctrlKey) setSelectedClipIds(toggled);
+      else if (!wasSelected) setSelectedClipIds([clipId]);
+
+      const cue = event.ctrlKey ? undefined : (event.target as HTMLElement).dataset.subtitleIndex;
+      const data = {
+        clipId,
+        srcTrackId: trackId,
+        srcStartMs: clip.start_ms,
+        durationMs: clip.duration_ms,
+      };
+      startPointerDrag(event, { type: "clip", data }, (moved, { ctrlKey }) => {
+        if (moved) return;
+        const choosesCue = cue !== undefined && !(ctrlKey && wasSelected);
+        setSelectedCue(choosesCue ? { clipId, index: Number(cue) } : null);
+        if (cue !== undefined) setSelectedClipIds(ctrlKey ? toggled : [clipId]);
+      });
+    },
+  );
+
+  return {
+    dragState,
+    trimState,
+    onAssetPointerDown,
+    onClipPointerDown,
+    onClipTrimPointerDown,
+    selectedSubtitleItemIndex,
+  };
+}
+
+export type TimelineGestures = ReturnType<typeof useTimelineGestures>;
