@@ -3,6 +3,7 @@ import { AccountController } from "./components/account/AccountController";
 import { AssetsPanel } from "./components/assets/AssetsPanel";
 import { DeleteWorkModal } from "./components/assets/DeleteWorkModal";
 import { ExportModal } from "./components/export/ExportModal";
+import { PreviewPanel } from "./components/preview/PreviewPanel";
 import { RenameDialog } from "./components/prompts/RenameDialog";
 import { UnsavedChangesDialog } from "./components/prompts/UnsavedChangesDialog";
 import { ErrorBanner, Toast } from "./components/shell/Messages";
@@ -10,9 +11,13 @@ import { TopBar } from "./components/shell/TopBar";
 import { WorkArea } from "./components/shell/WorkArea";
 import { TimelinePanel } from "./components/timeline/TimelinePanel";
 import { UpdateModal } from "./components/update/UpdateModal";
+import type { PlaybackEngine } from "./preview/PlaybackEngine";
 import { openFeedbackPage } from "./state/feedback";
 import { useAssets } from "./state/useAssets";
+import { useCanvasRatio } from "./state/useCanvasRatio";
+import { useClipEdits } from "./state/useClipEdits";
 import { useEditor } from "./state/useEditor";
+import { useImportedFonts } from "./state/useImportedFonts";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
 import { useShortcuts } from "./state/useShortcuts";
@@ -59,7 +64,24 @@ export function App() {
 
   const updates = useUpdates(editor.showNotification);
 
-  const preview = null;
+  const clipEdits = useClipEdits(editor);
+  const fonts = useImportedFonts(editor);
+  const [, setEngine] = useState<PlaybackEngine | null>(null);
+  const canvasRatio = useCanvasRatio(editor);
+  const preview = (
+    <PreviewPanel
+      {...editor}
+      {...canvasRatio}
+      playheadMs={playback.playheadMs}
+      isPlaying={playback.isPlaying}
+      onSetPlaying={playback.setIsPlaying}
+      onTimeUpdate={playback.setPlayheadMs}
+      onUpdateClipLayout={clipEdits.onSetClipLayout}
+      onEngineReady={setEngine}
+      onCanvasReady={works.onCanvasReady}
+      fontLoadRevision={fonts.fontLoadRevision}
+    />
+  );
 
   const inspector = null;
 

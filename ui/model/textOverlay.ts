@@ -1,0 +1,111 @@
+import { FALLBACK_TEXT_BOX, REFERENCE_WIDTH, SUBTITLE_GROUP_ASSET_ID } from "./constants";
+import { clamp } from "./math";
+import { clipAt, updateClip } from "./project";
+import type { TextStyle } from "./textStyle";
+import type { ClipLayout, KivoClip, KivoProject, KivoTrack, Point, Rect, TrackKind } from "./types";
+
+export interface Size {
+  w: number;
+  h: number;
+}
+
+/** A laid-out text in pixels of the reference frame. The export places its glyphs by this. */
+export type TextMeasurement = Required<
+  Pick<
+    ClipLayout,
+    "measuredTextWidthRef" | "measuredTextHeightRef" | "charXOffsetsRef" | "charYOffsetsRef"
+  >
+>;
+
+export interface TextEntry {
+  id: string;
+  content: string;
+  layout: ClipLayout;
+  visible: boolean;
+}
+
+const shownTracks = (project: KivoProject, kind: TrackKind) =>
+  project.timeline.tracks.filter((track) => track.kind === kind && !track.hidden);
+
+/**
+ * The texts under the playhead, the lowest first. The clip being edited is among them, invisible,
+ * even when the playhead is elsewhere: the export would cut its new text to its old box otherwise.
+ */
+export function collectTextClips(project: KivoProject, timeMs: number, editedClipId?: string) {
+  return shownTracks(project, "text").flatMap((track) => {
+    const current = clipAt(track, timeMs);
+    return track.clips
+      .filter((clip) => clip === current || clip.id === editedClipId)
+      .flatMap(({ id, content, layout }): TextEntry[] =>
+        content
+          ? [{ id, content, layout: layout ?? FALLBACK_TEXT_BOX, visible: id === current?.id }]
+          : [],
+      );
+  });
+}
+
+function cueText(track: KivoTrack, timeMs: number) {
+  const clip = clipAt(track, timeMs);
+  if (clip?.asset_id !== SUBTITLE_GROUP_ASSET_ID || !clip.subtitle_items) return clip?.content;
+  return clip.subtitle_items.find((cue) => cue.start_ms <= timeMs && timeMs < cue.end_ms)?.text;
+}
+
+/** The one subtitle to show: that of the highest track that has one. */
+export const subtitleAt = (project: KivoProject, timeMs: number) =>
+  shownTracks(project, "subtitle")
+    .map((track) => cueText(track, timeMs))
+    .filter(Boolean)
+    .at(-1);
+
+export const scaleByReferenceWidth = (value: number, viewportWidth: number) =>
+  (value * viewportWidth) / REFERENCE_WIDTH;
+
+function hexToRgba(color: string, alpha: number) {
+  const hex = color.replace("#", "");
+  const channels = [0, 2, 4].map((at) => parseInt(hex.slice(at, at + 2), 16));
+  return `rgba(${channels.join(", ")}, ${clamp(alpha, 0, 1)})`;
+}
+
+/** Pure black stands for no background. */
+export const textBackground = ({ backgroundColor, backgroundColorOpacity }: TextStyle) =>
+  backgroundColor === "#000000"
+    ? "transparent"
+    : hexToRgba(backgroundColor, 1 - backgroundColorOpacity / 100);
+
+/** Where a text block stands within its box, in pixels. */
+export function textBlockOffset(style: TextStyle, fontPx: number, box: Size, block: Size): Point {
+  const slack = box.w - block.w;
+  // A column is wider than its glyphs by the leading, which is let out over the box's edge.
+  const leading = ((style.lineHeight - 1) * fontPx) / 2;
+  const edges: Partial<Record<string, number>> = {
+    left: 0,
+    right: slack,
+    "vertical-left": -leading,
+    "vertical-right": slack + leading,
+  };
+  return { x: edges[style.textAlign] ?? slack / 2, y: (box.h - block.h) / 2 };
+}
+
+function fitToText(clip: KivoClip, block: Size, measurement: TextMeasurement, viewport: Rect) {
+  const { layout } = clip;
+  if (!layout) return clip;
+  const autoSize = layout.autoSize !== false;
+  const fit = (own: number, needed: number) => (autoSize ? needed : Math.max(own, needed));
+  const w = fit(layout.w, (block.w * Math.abs(layout.scaleX || 1)) / viewport.w);
+  const h = fit(layout.h, (block.h * Math.abs(layout.scaleY || 1)) / viewport.h);
+  const [x, y] = [layout.x + (layout.w - w) / 2, layout.y + (layout.h - h) / 2];
+  const fitted = { ...layout, ...measurement, x, y, w, h, autoSize };
+  return JSON.stringify(fitted) === JSON.stringify(layout) ? clip : { ...clip, layout: fitted };
+}
+
+/**
+ * Stores a measurement and fits the box, about its centre, to the block's size in CSS pixels. A box
+ * that the user has sized only grows. Repeating a measurement gives the same project back.
+ */
+export const applyTextMeasurement = (
+  project: KivoProject,
+  clipId: string,
+  block: Size,
+  measurement: TextMeasurement,
+  viewport: Rect,
+) => updateClip(project, clipId, (clip) => fitToText(clip, block, measurement, viewport), ["text"]);
