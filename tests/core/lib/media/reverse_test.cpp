@@ -1,0 +1,164 @@
+#include "lib/media/reverse.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <gmock/gmock.h>
+
+#include "lib/media/probe.h"
+#include "lib/media/reverse_render.h"
+#include "support/media.h"
+#include "support/recording_app.h"
+#include "support/results.h"
+#include "support/sandbox.h"
+
+namespace kivo::test {
+namespace {
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+
+/// Each frame shows its number in binary, as eight black or white bars.
+std::string numbered_frames(std::string_view rate, int count) {
+  return fmt::format(
+      "color=s=64x48:r={},trim=end_frame={},format=gray,"
+      "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)'",
+      rate, count);
+}
+
+/// Silence, but for a tone from 0.5 s to 1 s.
+std::string beep(double seconds) {
+  return fmt::format("aevalsrc='0.5*sin(2000*t)*between(t,0.5,1)':s=16000:d={}", seconds);
+}
+
+std::vector<int> frame_numbers(const std::string& video) {
+  const std::string bars = ffmpeg({"-i", video, "-vsync", "passthrough", "-vf", "scale=8:1:area",
+                                   "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+  std::vector<int> numbers(bars.size() / 8);
+  for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+    if (static_cast<unsigned char>(bars[bar]) > 127) numbers[bar / 8] |= 1 << bar % 8;
+  }
+  return numbers;
+}
+
+std::vector<int> countdown(int count) {
+  std::vector<int> numbers;
+  while (count > 0) numbers.push_back(--count);
+  return numbers;
+}
+
+/// The seconds at which the sound is first and last heard.
+std::vector<double> beep_span(const std::string& video) {
+  const std::string bytes =
+      ffmpeg({"-i", video, "-af", "aresample=async=1:first_pts=0", "-f", "f32le", "-"});
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), bytes.size());
+  const auto loud = [](float sample) { return std::abs(sample) > 0.25; };
+  const auto first = std::find_if(samples.begin(), samples.end(), loud);
+  const auto last = std::find_if(samples.rbegin(), samples.rend(), loud).base();
+  return {static_cast<double>(first - samples.begin()) / 16000,
+          static_cast<double>(last - samples.begin()) / 16000};
+}
+
+auto is_reversed_beep(double seconds) {
+  return ElementsAre(DoubleNear(seconds - 1, 0.005), DoubleNear(seconds - 0.5, 0.005));
+}
+
+/// Small enough for pieces of ten frames and of 0.7 s of sound.
+constexpr double tight_budget_bytes = 2 * 10 * 64 * 48 * 1.5;
+
+std::string reversed_in_pieces(const std::string& input) {
+  std::string output = input + ".reversed.mp4";
+  const ProcessOutput run = must(render_reversed(input, output, tight_budget_bytes));
+  EXPECT_TRUE(run.status.success()) << run.err;
+  EXPECT_THAT(run.err, HasSubstr("(copy)")) << "it was reversed whole";
+  EXPECT_TRUE(fs::is_empty(must(user_temp_dir())));
+  return output;
+}
+
+TEST(Reverse, WritesPictureAndSoundBackwardsIntoTheDataFolder) {
+  const Sandbox box;
+  RecordingApp app;
+  const std::string input = make_media(
+      box / "clip.final.mov", {numbered_frames("25", 50), beep(2), 2, {"-c:a", "pcm_s16le"}});
+
+  const MediaFileResult result = must(ffmpeg_reverse_video(input, app));
+  EXPECT_THAT(result.path, MatchesRegex(box.data_dir().string() +
+                                        R"(/reversed/clip\.final_reversed_[0-9]+\.mp4)"));
+  EXPECT_EQ(result.media_info.duration_ms, 2000);
+  EXPECT_EQ(frame_numbers(result.path), countdown(50));
+  EXPECT_THAT(beep_span(result.path), is_reversed_beep(2));
+  ASSERT_THAT(app.event_names(), ElementsAre("reverse-started", "reverse-completed"));
+  EXPECT_EQ(app.events()[0].payload, "null");
+  EXPECT_EQ(app.events()[1].payload, json::write(result.path));
+}
+
+TEST(Reverse, EveryFailureEndsWithTheErrorEventAndLeavesNoFile) {
+  const Sandbox box;
+  const auto failure = [](const std::string& input) {
+    RecordingApp app;
+    std::string error = error_of(ffmpeg_reverse_video(input, app));
+    EXPECT_THAT(app.event_names(), ElementsAre("reverse-started", "reverse-error"));
+    EXPECT_EQ(app.events().back().payload, R"("FFmpeg reverse failed")");
+    return error;
+  };
+  // H.264 cannot hold an odd size, which ffmpeg finds out only after it has opened its output.
+  const std::string odd = make_media(box / "odd.webm", {"color=s=64x48,scale=63:47"});
+  for (const std::string& input : {box / "gone.mp4", box.write("text.mp4", "hello"), odd}) {
+    EXPECT_EQ(failure(input), "ffmpeg failed to reverse video");
+  }
+  EXPECT_TRUE(fs::is_empty(box.data_dir() / "reversed"));
+
+  fs::remove(box.data_dir() / "reversed");
+  box.write((box.data_dir() / "reversed").string(), "");
+  EXPECT_THAT(failure(odd), HasSubstr("Failed to create reversed dir: "));
+}
+
+TEST(ReverseInPieces, KeepsEveryFrameOnceAndTheSoundInStep) {
+  struct Case {
+    const char* name;
+    int frames;
+    double sound_seconds;
+    std::vector<std::string> output_args;
+  };
+  const std::vector<Case> cases{
+      {"last piece of one frame.mov", 61, 2.035, {"-c:a", "pcm_s16le", "-bf", "3"}},
+      {"sound ends early.mp4", 60, 1.2, {}},
+      {"sound goes on.mp4", 45, 3, {}},
+  };
+  const Sandbox box;
+  const fs::path awkward = box.path() / "it's 100%d?";
+  fs::create_directory(awkward);
+  const ScopedEnv temp_dir("TMPDIR", awkward);
+
+  for (const auto& [name, frames, sound_seconds, output_args] : cases) {
+    SCOPED_TRACE(name);
+    const std::string output = reversed_in_pieces(make_media(
+        box / name, {numbered_frames("30000/1001", frames), beep(sound_seconds), 9, output_args}));
+    EXPECT_EQ(frame_numbers(output), countdown(frames));
+    EXPECT_EQ(must(probe_media(output)).video.value().fps, 30000.0 / 1001);
+    EXPECT_THAT(beep_span(output), is_reversed_beep(frames * 1.001 / 30));
+  }
+}
+
+TEST(ReverseInPieces, TakesASilentRecordingThatCannotSeekAndStatesNoLength) {
+  const Sandbox box;
+  const std::string input = make_media(box / "raw.h264", {numbered_frames("25", 35), "", 9});
+  const std::string output = reversed_in_pieces(input);
+  EXPECT_EQ(frame_numbers(output), countdown(35));
+  EXPECT_FALSE(must(probe_media(output)).audio);
+}
+
+TEST(ReverseInPieces, TurnsAPhoneVideoUprightExactlyOnce) {
+  const Sandbox box;
+  ffmpeg({"-i", make_media(box / "stored.mp4", {numbered_frames("25", 25)}), "-c", "copy",
+          "-metadata:s:v", "rotate=90", box / "phone.mp4"});
+  const MediaInfo info = must(probe_media(reversed_in_pieces(box / "phone.mp4")));
+  EXPECT_EQ(info.video.value().width, 48);
+  EXPECT_EQ(info.video.value().height, 64);
+}
+
+}  // namespace
+}  // namespace kivo::test
