@@ -10,10 +10,11 @@ export function useDismiss(element: RefObject<Element | null>, open: boolean, on
     const onKeyDown = ({ key }: KeyboardEvent) => {
       if (key === "Escape") onClose();
     };
-    window.addEventListener("pointerdown", onPointerDown);
+    // Captured, because gestures keep their presses to themselves.
+    window.addEventListener("pointerdown", onPointerDown, true);
     window.addEventListener("keydown", onKeyDown);
     return () => {
-      window.removeEventListener("pointerdown", onPointerDown);
+      window.removeEventListener("pointerdown", onPointerDown, true);
       window.removeEventListener("keydown", onKeyDown);
     };
   }, [element, open, onClose]);

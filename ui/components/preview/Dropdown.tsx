@@ -1,5 +1,6 @@
 import "./dropdown.css";
-import { useEffect, useRef, useState } from "react";
+import { useRef, useState } from "react";
+import { useDismiss } from "../../state/useDismiss";
 import { useStableCallback } from "../../state/useStableCallback";
 import { classNames } from "../common/classNames";
 
@@ -27,16 +28,7 @@ export function Dropdown<Option extends DropdownOption>(props: DropdownProps<Opt
     setIsOpen(false);
     onHoverOption?.(null);
   });
-
-  useEffect(() => {
-    if (!isOpen) return;
-    const closeOutside = ({ target }: Event) => {
-      if (!(target instanceof Node && root.current?.contains(target))) close();
-    };
-    // Captured, because drags elsewhere keep their presses to themselves.
-    window.addEventListener("pointerdown", closeOutside, true);
-    return () => window.removeEventListener("pointerdown", closeOutside, true);
-  }, [isOpen, close]);
+  useDismiss(root, isOpen, close);
 
   return (
     <div className="player-dropdown" style={{ width }} ref={root}>

@@ -8,6 +8,7 @@ import {
   resizeCursorForHandle,
   type ResizeHandle,
 } from "../../model/stageTransform";
+import { claimPress } from "../../state/claimPress";
 import { classNames } from "../common/classNames";
 import { Icon } from "../common/Icon";
 import { frameStyle } from "./frameStyle";
@@ -40,9 +41,7 @@ interface TransformBoxProps {
 /** A frame with its handles. */
 export function TransformBox({ frame, isGroup, rotatable = true, onPress }: TransformBoxProps) {
   const pressing = (handle: Handle) => (event: PointerEvent) => {
-    if (event.button !== 0) return;
-    event.stopPropagation();
-    onPress(event, handle);
+    if (claimPress(event)) onPress(event, handle);
   };
   return (
     <div
