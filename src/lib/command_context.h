@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "export/export_state.h"
 #include "lib/app_handle.h"
 
 namespace kivo {
@@ -10,10 +11,11 @@ namespace kivo {
 /// reference. Shared state is registered by adding a member here and naming it in `item`.
 struct CommandContext {
   AppHandle& app;
+  ExportState export_state;
 
   template <class T>
   T& item() {
-    return std::get<T&>(std::tie(app));
+    return std::get<T&>(std::tie(app, export_state));
   }
 };
 

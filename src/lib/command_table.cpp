@@ -1,5 +1,6 @@
 #include "auth/account_api.h"
 #include "auth/session.h"
+#include "export/commands.h"
 #include "lib/command_binding.h"
 #include "lib/library/imported_fonts.h"
 #include "lib/library/local_library.h"
@@ -60,6 +61,9 @@ std::span<const Command> command_table() {
       command("feedback_get_url", async, feedback_get_url, "softNumber"),
       command("update_check", async, update_check),
       command("update_start_install", sync, update_start_install, "downloadUrl", "packageHash"),
+      // Export
+      command("export_video", async, export_video, "project", "config"),
+      command("export_cancel", sync, export_cancel),
   };
   return table;
 }

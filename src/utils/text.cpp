@@ -70,6 +70,16 @@ std::string_view trim(std::string_view text) {
   return {first->bytes.begin(), last->bytes.end()};
 }
 
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (auto end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {
+    pieces.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
 std::string to_ascii_lower(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) {

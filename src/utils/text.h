@@ -23,6 +23,9 @@ std::vector<Character> characters(std::string_view text);
 /// Without Unicode white space at either end.
 std::string_view trim(std::string_view text);
 
+/// Views into the text, cut at every separator. Empty pieces count, so there is always one.
+std::vector<std::string_view> split(std::string_view text, char separator);
+
 std::string to_ascii_lower(std::string_view text);
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
 

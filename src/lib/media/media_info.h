@@ -42,6 +42,8 @@ struct MediaInfo {
   std::optional<MediaStreamInfo> audio;
   std::uint64_t streams_count = 0;
   bool is_image = false;
+  /// Not sent to the page. `audio` is the last sound stream, but an export plays the first.
+  std::optional<std::uint32_t> first_audio_channels;
 
   static constexpr auto json_record() {
     using R = MediaInfo;

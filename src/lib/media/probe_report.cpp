@@ -2,22 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "utils/parse_number.h"
+
 namespace kivo {
 namespace {
-
-/// The whole text as one number.
-template <class T>
-std::optional<T> parse_number(std::string_view text) {
-  if (text.starts_with('+') && !text.starts_with("+-")) text.remove_prefix(1);
-  T number{};
-  const auto [end, error] = std::from_chars(text.begin(), text.end(), number);
-  if (error != std::errc() || end != text.end()) return std::nullopt;
-  return number;
-}
 
 std::optional<std::string> text_of(const json::Value& value) {
   if (const auto* text = value.get<std::string>()) return *text;
@@ -118,7 +109,11 @@ MediaInfo read_probe_report(std::string_view path, const json::Value& report) {
     if (attached || has_disposition(stream, "still_image")) info.is_image = true;
     const auto type = text_of(stream["codec_type"]);
     if (type == "video") info.video = read_stream(stream);
-    if (type == "audio") info.audio = read_stream(stream);
+    if (type == "audio") {
+      const bool is_first = !info.audio;
+      info.audio = read_stream(stream);
+      if (is_first) info.first_audio_channels = info.audio->channels;
+    }
   }
   return info;
 }

@@ -1,0 +1,57 @@
+#include "export/ffmpeg_command.h"
+
+#include "utils/text.h"
+
+namespace kivo {
+namespace {
+
+/// Every input keeps its decoder, and every decoder thread its frames, until the export ends.
+constexpr std::size_t max_inputs_with_all_threads = 4;
+
+std::string quoted_word(std::string_view word) {
+  std::string quoted = "\"";
+  for (const auto& [code_point, bytes] : characters(word)) {
+    switch (code_point) {
+      case '\\': quoted += R"(\\)"; break;
+      case '"': quoted += R"(\")"; break;
+      case '\t': quoted += R"(\t)"; break;
+      case '\r': quoted += R"(\r)"; break;
+      case '\n': quoted += R"(\n)"; break;
+      default: {
+        const bool is_control = code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0);
+        quoted += is_control ? fmt::format("\\u{{{:x}}}", std::uint32_t{code_point}) : bytes;
+      }
+    }
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
+Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
+                      const std::filesystem::path& script) {
+  Args args{"-y"};
+  const auto add = [&](const Args& more) { args.insert(args.end(), more.begin(), more.end()); };
+
+  for (const ExportInput& input : graph.inputs) {
+    if (graph.inputs.size() > max_inputs_with_all_threads) add({"-threads", "2"});
+    if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
+    add(ffmpeg_input_args(input.path));
+  }
+  add({"-filter_complex_script", script, "-map", "[v_out]"});
+  if (graph.has_audio) add({"-map", "[a_out]"});
+  add({"-c:v", "libx264", "-preset", "medium", "-crf", std::to_string(config.crf)});
+  add({"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "iec61966-2-1",
+       "-color_range", "tv"});
+  add({"-c:a", "aac", "-ar", "48000"});
+  add(ffmpeg_output_args(config.output_path));
+  return args;
+}
+
+std::string quoted_command(const ProcessCommand& command) {
+  std::string line = quoted_word(command.program.string());
+  for (const std::string& argument : command.args) line += ' ' + quoted_word(argument);
+  return line;
+}
+
+}  // namespace kivo

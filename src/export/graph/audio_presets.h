@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+// The filters behind the audio panel's presets; nothing where a name asks for none.
+namespace kivo {
+
+/// Every name but "none" reduces noise: an unknown one by a medium amount.
+std::optional<std::string_view> noise_reduction_filter(std::string_view name);
+std::optional<std::string_view> equalizer_filter(std::string_view name);
+std::optional<std::string_view> reverb_filter(std::string_view name);
+
+}  // namespace kivo

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/graph/export_graph.h"
+
+// The walk over the timeline: which clips are seen or heard, and which input each one reads.
+namespace kivo {
+
+enum class PictureKind { none, main_video, picture_in_picture, text, subtitle };
+
+/// The stretch of an input that a clip plays.
+struct SourceCut {
+  std::size_t input = 0;
+  double start_seconds = 0;
+  double end_seconds = 0;
+  double speed = 1;
+  SourceFacts facts;
+};
+
+struct PlannedClip {
+  const KivoClip* clip = nullptr;
+  /// Ends every label of this clip: its track and its position there.
+  std::string name;
+  PictureKind picture = PictureKind::none;
+  bool sounds = false;
+  /// The clip's window on the timeline.
+  double start_seconds = 0;
+  double end_seconds = 0;
+  /// Unused by texts and subtitles.
+  SourceCut source;
+};
+
+struct ClipPlan {
+  std::vector<ExportInput> inputs;
+  /// Bottom layer first. They point into the project.
+  std::vector<PlannedClip> clips;
+};
+
+/// The assets that any clip refers to, each once, in the order of first use.
+std::vector<const KivoAsset*> used_assets(const KivoProject& project);
+
+Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment& environment);
+
+}  // namespace kivo

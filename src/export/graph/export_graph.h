@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "export/export_config.h"
+#include "lib/project/document.h"
+#include "platform/result.h"
+
+namespace kivo {
+
+/// What the graph must know of a media file beyond what the project stores.
+struct SourceFacts {
+  bool is_still = false;
+  /// Whether FFmpeg can open the file in the middle without losing frames.
+  bool seeks_exactly = true;
+  /// Channels of the first sound stream.
+  std::uint32_t channels = 2;
+};
+
+/// Everything the graph depends on outside the project and the settings.
+struct ExportEnvironment {
+  /// By asset path; a path that is not listed has the default facts.
+  std::map<std::string, SourceFacts> sources;
+  /// The file on this machine for a font path as projects store it.
+  std::function<Result<std::string>(std::string)> locate_font = std::identity{};
+  /// Where the caller will write `ExportGraph::subtitles`.
+  std::string subtitle_path;
+};
+
+struct ExportInput {
+  std::string path;
+  /// Where the file is opened; the graph counts this input's time from there.
+  std::uint64_t seek_seconds = 0;
+
+  bool operator==(const ExportInput&) const = default;
+};
+
+struct ExportGraph {
+  /// In the order of the graph's input numbers.
+  std::vector<ExportInput> inputs;
+  /// Ends in [v_out] and, with `has_audio`, in [a_out].
+  std::string graph;
+  double total_seconds = 0;
+  bool has_audio = false;
+  /// The SRT text that the graph burns in, if it has cues.
+  std::optional<std::string> subtitles;
+  /// Diagnostics: the adjustments made to each clip.
+  std::vector<std::string> log;
+};
+
+/// Turns a project into one FFmpeg filter graph. Pure: it neither reads nor writes anything.
+Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
+                                              const ExportConfig& config,
+                                              const ExportEnvironment& environment);
+
+}  // namespace kivo

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// How numbers and outside texts are written into a filter graph.
+namespace kivo {
+
+/// The shortest decimal that reads back as `value`, never with an exponent.
+std::string shortest_decimal(double value);
+
+/// Drops the fraction and saturates; not-a-number gives 0.
+std::int32_t truncate_to_int(double value);
+
+/// Rounds halves away from zero and saturates; not-a-number gives 0.
+std::int32_t round_to_int(double value);
+
+/// Whether a setting is far enough from its neutral value to need a filter.
+bool differs(double value, double neutral);
+
+double to_seconds(std::uint64_t ms);
+
+/// `value` as one quoted option value that reaches its filter unchanged, whatever it holds.
+std::string quote_filter_value(std::string_view value);
+
+/// "#rrggbb" in FFmpeg's notation. Anything else is left for FFmpeg to refuse.
+std::string ffmpeg_hex_colour(std::string_view colour);
+
+}  // namespace kivo

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "export/graph/graph_draft.h"
+#include "lib/project/document.h"
+
+namespace kivo {
+
+/// Adds the filters, for an RGBA picture, of every setting that is not neutral.
+void add_picture_adjustments(const VideoAdjustments& adjustments, ClipFilters& filters);
+
+}  // namespace kivo

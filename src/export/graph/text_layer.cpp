@@ -1,0 +1,128 @@
+#include "export/graph/text_layer.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "export/graph/filter_text.h"
+#include "export/graph/text_font.h"
+#include "export/graph/text_placement.h"
+#include "utils/text.h"
+
+namespace kivo {
+namespace {
+
+constexpr std::string_view transparent = "black@0.0";
+
+std::string escape_font_path(std::string_view path) {
+  return quote_filter_value(replace_all(path, "\\", "/"));
+}
+
+/// By default drawtext reads % and \ in its text as commands of its own.
+std::string escape_drawtext_text(std::string_view text) {
+  const bool would_expand = text.find_first_of("%\\") != std::string_view::npos;
+  return quote_filter_value(text) + (would_expand ? ":expansion=none" : "");
+}
+
+std::string background_colour(const ClipLayout& layout) {
+  const std::string colour = layout.background_color.value_or("#000000");
+  if (colour == "#000000") return std::string(transparent);
+  // Despite its name, the stored figure is the transparency.
+  const double opacity = (100 - layout.background_color_opacity.value_or(50)) / 100;
+  const int alpha = std::clamp(round_to_int(opacity * 255), 0, 255);
+  return ffmpeg_hex_colour(fmt::format("{}{:02X}", colour, alpha));
+}
+
+std::string outline_options(const ClipLayout& layout) {
+  const double width = layout.outline_width.value_or(4);
+  if (width <= 0) return "";
+  return fmt::format(":borderw={}:bordercolor={}", shortest_decimal(width),
+                     ffmpeg_hex_colour(layout.outline_color.value_or("#409eff")));
+}
+
+/// Writes the statements of one text clip; each step answers the label of its result.
+class TextLayer {
+ public:
+  TextLayer(const PlannedClip& planned, const Canvas& canvas, GraphDraft& draft)
+      : name_(planned.name),
+        layout_(planned.clip->layout.value_or(plain_layout(0.3, 0.4, 0.4, 0.2))),
+        canvas_(canvas),
+        draft_(&draft) {}
+
+  const ClipLayout& layout() const { return layout_; }
+
+  std::string add_sheet(std::string_view step, std::string_view colour) {
+    const Box box = canvas_.box_of(layout_);
+    return add_step({}, step,
+                    fmt::format("color=c={}:s={}x{}:r={}:d={:.3f},format=rgba", colour,
+                                round_to_int(box.width), round_to_int(box.height),
+                                shortest_decimal(canvas_.fps), canvas_.total_seconds));
+  }
+
+  std::string add_glyphs(std::string_view content, const std::string& font_path) {
+    const TextPlacement placement = place_text(content, layout_, canvas_);
+    const std::string font =
+        fmt::format("fontfile={}:fontcolor={}:fontsize={}", escape_font_path(font_path),
+                    ffmpeg_hex_colour(layout_.text_color.value_or("#ffffff")), placement.font_px);
+    const std::string outline = outline_options(layout_);
+
+    std::string layer = add_sheet("raw", transparent);
+    for (std::size_t i = 0; i < placement.runs.size(); ++i) {
+      const TextRun& run = placement.runs[i];
+      std::string drawn =
+          fmt::format("v_txt_{}_{}_{}", placement.by_character ? "char" : "line", name_, i);
+      draft_->add("[{}]drawtext=text={}:{}:x={}:y={}{} [{}]", layer, escape_drawtext_text(run.text),
+                  font, run.x, run.y, outline, drawn);
+      layer = std::move(drawn);
+    }
+
+    // Vertical text leans through its placement instead.
+    if (is_italic(layout_) && !is_vertical(layout_)) {
+      layer = add_step({layer}, "italic", "shear=shx=0.28:shy=0.0:fillcolor=black@0.0");
+    }
+    // On the finished glyphs, so that the outline does not show through the fill.
+    if (const auto opacity = opacity_filter(layout_))
+      layer = add_step({layer}, "opacity", *opacity);
+    return layer;
+  }
+
+  std::string add_composition(const std::string& background, const std::string& glyphs) {
+    const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
+    constexpr std::string_view stack = "overlay=x=0:y=0:format=auto";
+    if (!rotation)
+      return add_step({background, glyphs}, "comp", fmt::format("{},{}", stack, to_output_colours));
+    const std::string upright = add_step({background, glyphs}, "comp", stack);
+    return add_step({upright}, "rot", fmt::format("{},{}", *rotation, to_output_colours));
+  }
+
+ private:
+  std::string add_step(std::initializer_list<std::string_view> inputs, std::string_view step,
+                       std::string_view filters) {
+    std::string label = fmt::format("v_txt_{}_{}", step, name_);
+    std::string pads;
+    for (const std::string_view input : inputs) pads += fmt::format("[{}]", input);
+    draft_->add("{}{}[{}]", pads, filters, label);
+    return label;
+  }
+
+  std::string name_;
+  ClipLayout layout_;
+  Canvas canvas_;
+  GraphDraft* draft_;
+};
+
+}  // namespace
+
+Result<void> build_text_clip_layers(const PlannedClip& planned, const Canvas& canvas,
+                                    const ExportEnvironment& environment, GraphDraft& draft) {
+  TextLayer text(planned, canvas, draft);
+  const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
+  if (!font) return fail(font.error());
+
+  const std::string background = text.add_sheet("bg", background_colour(text.layout()));
+  const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font);
+  overlay_layer(text.add_composition(background, glyphs), canvas.box_of(text.layout()), planned,
+                draft);
+  return {};
+}
+
+}  // namespace kivo

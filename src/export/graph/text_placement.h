@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/graph/layer.h"
+
+// Where the lines or characters of a text go inside its box.
+namespace kivo {
+
+/// A line or a single character, and drawtext's expressions for its position.
+struct TextRun {
+  std::string_view text;
+  std::string x;
+  std::string y;
+};
+
+struct TextPlacement {
+  std::int32_t font_px = 0;
+  bool by_character = false;
+  std::vector<TextRun> runs;
+};
+
+using CharOffsets = std::vector<std::vector<double>>;
+
+/// From the frame in which the page measures text, 1920 pixels wide, to the output.
+CharOffsets scale_offsets_to_output(CharOffsets offsets, double output_width);
+
+bool is_vertical(const ClipLayout& layout);
+bool is_italic(const ClipLayout& layout);
+
+/// The runs are views into `content`.
+TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas);
+
+}  // namespace kivo

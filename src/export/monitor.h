@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+
+#include "export/export_state.h"
+#include "lib/app_handle.h"
+
+namespace kivo {
+
+/// What the monitor of one export owns.
+struct MonitoredExport {
+  /// ffmpeg's error output, which carries its log and its progress report.
+  Descriptor output;
+  double total_seconds = 0;
+  std::filesystem::path script;
+};
+
+/// Turns ffmpeg's output into "export-progress" events until it ends, then reports
+/// "export-finished" or "export-error" unless the export was cancelled, and deletes the script.
+void monitor_export_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
+                             const MonitoredExport& running);
+
+}  // namespace kivo

@@ -1,0 +1,84 @@
+#include "export/prepare.h"
+
+#include <system_error>
+
+#include "export/graph/clip_plan.h"
+#include "export/source_facts.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "utils/clock.h"
+#include "utils/log.h"
+
+namespace kivo {
+namespace {
+
+// Far beyond anything the dialog offers. ffmpeg would accept more, and then exhaust the machine.
+constexpr std::uint32_t max_side_px = 8192;
+constexpr double max_fps = 1000;
+
+Result<void> check_settings(const ExportConfig& config) {
+  if (config.width > max_side_px || config.height > max_side_px) {
+    return fail("Export size is too large: {}x{}", config.width, config.height);
+  }
+  if (config.fps > max_fps) return fail("Export frame rate is too high: {}", config.fps);
+  return {};
+}
+
+/// Also keeps pipes and devices from ffprobe, which would wait on them with the slot locked.
+Result<void> check_source(const std::string& path, const std::string& target) {
+  std::error_code ignored;
+  if (!fs::is_regular_file(path, ignored)) return fail("Source file does not exist: {}", path);
+  if (fs::equivalent(path, target, ignored)) {
+    return fail("The export would overwrite one of its source files: {}", path);
+  }
+  return {};
+}
+
+/// A font whose file is gone gives way to the default font, as it does in the preview.
+Result<std::string> locate_font(const std::string& stored_path) {
+  auto file = resolve_font_file(stored_path);
+  std::error_code ignored;
+  if (file && !fs::is_regular_file(*file, ignored)) file = resolve_font_file(default_font_file);
+  return file;
+}
+
+/// Named by the time, but never like the file of a cancelled export that is about to be deleted.
+fs::path unused_temp_file(const fs::path& folder, std::string_view stem, std::string_view suffix) {
+  for (std::uint64_t stamp = now_ms();; ++stamp) {
+    fs::path file = folder / fmt::format("{}_{}{}", stem, stamp, suffix);
+    if (!path_exists(file)) return file;
+  }
+}
+
+}  // namespace
+
+Result<PreparedExport> prepare_export(const KivoProject& project, const ExportConfig& config) {
+  if (const auto sound = check_settings(config); !sound) return fail(sound.error());
+
+  ExportEnvironment environment;
+  for (const KivoAsset* asset : used_assets(project)) {
+    const auto usable = check_source(asset->path, config.output_path);
+    if (!usable) return fail(usable.error());
+    environment.sources.emplace(asset->path, read_source_facts(asset->path));
+  }
+  const auto folder = user_temp_dir();
+  if (!folder) return fail(folder.error());
+  environment.locate_font = locate_font;
+  environment.subtitle_path = unused_temp_file(*folder, "temp_subtitles", ".srt");
+
+  auto graph = build_export_filter_graph(project, config, environment);
+  if (!graph) return fail(graph.error());
+  for (const std::string& line : graph->log) log_line(line);
+
+  if (graph->subtitles) {
+    const auto written = replace_file(environment.subtitle_path, *graph->subtitles);
+    if (!written) return fail("Failed to write temp srt: {}", written.error());
+  }
+  fs::path script = unused_temp_file(*folder, "filter_script", ".txt");
+  if (const auto written = replace_file(script, graph->graph); !written) {
+    return fail(written.error());
+  }
+  return PreparedExport{std::move(*graph), std::move(script)};
+}
+
+}  // namespace kivo

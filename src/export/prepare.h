@@ -1,0 +1,19 @@
+#pragma once
+
+#include <filesystem>
+
+#include "export/graph/export_graph.h"
+
+namespace kivo {
+
+struct PreparedExport {
+  ExportGraph graph;
+  /// The file that holds the graph's text.
+  std::filesystem::path script;
+};
+
+/// Checks the request, looks at the sources, builds the graph and writes the temporary files that
+/// ffmpeg will read.
+Result<PreparedExport> prepare_export(const KivoProject& project, const ExportConfig& config);
+
+}  // namespace kivo

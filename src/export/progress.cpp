@@ -1,0 +1,35 @@
+#include "export/progress.h"
+
+#include <algorithm>
+
+#include "utils/parse_number.h"
+#include "utils/text.h"
+
+namespace kivo {
+
+std::optional<std::string_view> find_time_text(std::string_view line) {
+  constexpr std::string_view marker = "time=";
+  const std::size_t found = line.find(marker);
+  if (found == std::string_view::npos) return std::nullopt;
+  line.remove_prefix(found + marker.size());
+  return line.substr(0, line.find(' '));
+}
+
+std::optional<double> parse_ffmpeg_time(std::string_view text) {
+  const auto pieces = split(text, ':');
+  if (pieces.size() != 3) return std::nullopt;
+  const auto hours = parse_number<double>(pieces[0]);
+  const auto minutes = parse_number<double>(pieces[1]);
+  const auto seconds = parse_number<double>(pieces[2]);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+std::optional<ExportProgress> progress_at(std::string_view time_text, double total_seconds) {
+  const auto seconds = parse_ffmpeg_time(time_text);
+  // Until it has written a frame, ffmpeg may report its "no time" value as -577014:32:22.77.
+  if (!seconds || *seconds < 0) return std::nullopt;
+  return ExportProgress{std::min(1.0, *seconds / total_seconds), std::string(time_text)};
+}
+
+}  // namespace kivo

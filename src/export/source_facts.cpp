@@ -1,0 +1,30 @@
+#include "export/source_facts.h"
+
+#include <algorithm>
+#include <array>
+
+#include "lib/media/probe.h"
+
+namespace kivo {
+namespace {
+
+/// Containers that know where their key frames are. In others, such as MPEG-TS, a seek lands
+/// between two of them and the picture resumes only at the next.
+constexpr std::array indexed_formats{"mov,", "matroska,", "avi", "wav", "mp3", "flac"};
+
+}  // namespace
+
+SourceFacts read_source_facts(const std::string& path) {
+  SourceFacts facts;
+  const auto info = probe_media(path);
+  if (!info) return facts;
+
+  const std::string format = info->format_name.value_or("");
+  facts.is_still = info->is_image;
+  facts.seeks_exactly = std::ranges::any_of(
+      indexed_formats, [&](const char* name) { return format.starts_with(name); });
+  facts.channels = info->first_audio_channels.value_or(facts.channels);
+  return facts;
+}
+
+}  // namespace kivo

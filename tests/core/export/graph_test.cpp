@@ -1,0 +1,234 @@
+#include <limits>
+
+#include <gmock/gmock.h>
+
+#include "export/edit.h"
+#include "export/graph/audio_chain.h"
+#include "export/graph/export_graph.h"
+#include "export/graph/text_font.h"
+#include "export/graph/text_placement.h"
+#include "support/results.h"
+#include "utils/text.h"
+
+namespace kivo::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class ExportGraphText : public testing::Test {
+ protected:
+  Result<ExportGraph> build() const {
+    return build_export_filter_graph(edit.project, config, environment);
+  }
+
+  std::vector<std::string> statements() const {
+    const ExportGraph built = must(build());
+    const auto pieces = split(built.graph, ';');
+    return {pieces.begin(), pieces.end()};
+  }
+
+  Edit edit;
+  ExportConfig config{"out.mp4", 1920, 1080, 30, 23};
+  ExportEnvironment environment;
+};
+
+TEST_F(ExportGraphText, AnEmptyProjectIsTenSecondsOfCanvas) {
+  config.fps = 29.97;
+  const ExportGraph built = must(build());
+  EXPECT_EQ(built.graph,
+            "color=s=1920x1080:r=29.97:d=10.000[v_base];[v_base]format=yuv420p[v_out]");
+  EXPECT_EQ(built.total_seconds, 10);
+  EXPECT_FALSE(built.has_audio);
+  EXPECT_FALSE(built.subtitles);
+}
+
+TEST_F(ExportGraphText, AVideoWithMusic) {
+  edit.add("video", "clip.mp4", 0, 5000);
+  edit.add("music", "song.mp3", 1000, 3000, 2000);
+  EXPECT_THAT(
+      statements(),
+      ElementsAre(
+          "color=s=1920x1080:r=30:d=5.000[v_base]",
+          "[0:v]trim=start=0.000:end=5.000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
+          "[v_tmp_track-video_0]",
+          "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
+          "format=rgba,scale=out_color_matrix=bt709,format=yuva420p[v_proc_track-video_0]",
+          "[v_base][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2:y=0.000-(h-1080.000)/2"
+          ":enable='between(t,0.000,5.000)'[v_base_track-video_0]",
+          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,adelay=0|0"
+          "[a_tmp_track-video_0]",
+          "[1:a]atrim=start=2.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,adelay=1000|1000"
+          "[a_tmp_track-music-1_0]",
+          "[v_base_track-video_0]format=yuv420p[v_out]",
+          "[a_tmp_track-video_0][a_tmp_track-music-1_0]amix=inputs=2:normalize=0[a_out]"));
+}
+
+TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
+  KivoClip& clip = edit.add("pip", "clip.mp4", 2000, 3000, 500);
+  clip.speed = 1.5;
+  clip.layout = {.x = 0.6, .y = 0.1, .w = 641.0 / 1920, .h = 0.3, .rotation = 0.5, .opacity = 0.8};
+  clip.video_adjustments = {.brightness = 90, .contrast = 50.0005, .temperature = 300};
+  clip.audio_adjustments = {.fade_in = 1, .fade_out = 3, .volume = 80, .reverb = "warm"};
+  EXPECT_THAT(
+      statements(),
+      testing::IsSupersetOf(
+          {"[v_tmp_track-pip-1_0]scale=642:324:flags=lanczos,format=rgba,"
+           "lutrgb=r='val+-25':g='val+-25':b='val+-25',lutrgb=r='val*2.000':g='val':b='val*0.000',"
+           "colorchannelmixer=aa=0.800,rotate=0.5:ow=rotw(0.5):oh=roth(0.5):c=none,"
+           "scale=out_color_matrix=bt709,format=yuva420p[v_proc_track-pip-1_0]",
+           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,atempo=1.500,"
+           "adelay=2000|2000,volume=0.800,afade=t=in:st=2.000:d=1.000,"
+           "aecho=0.8:0.9:1800|3000:0.4|0.3[a_tmp_track-pip-1_0]"}));
+  EXPECT_THAT(
+      must(build()).log,
+      ElementsAre(
+          "[Export] Adding brightness (RGB lutrgb): offset=-25 for clip pip0",
+          "[Export] Adding temperature (RGB lutrgb): r_mult=2.000, b_mult=0.000 for clip pip0",
+          "[Export] Adding opacity filter: colorchannelmixer=aa=0.800 for clip pip0",
+          "[Export] Adding volume filter: 0.800 for clip pip0",
+          "[Export] Adding fade in filter: 1.000s at 2.000s for clip pip0",
+          "[Export] Adding reverb filter: warm for clip pip0"));
+}
+
+TEST_F(ExportGraphText, ADefaultText) {
+  edit.add_text("", 0, 3000).content.reset();
+  EXPECT_THAT(
+      statements(),
+      ElementsAre(
+          StartsWith("color="),
+          "color=c=black@0.0:s=768x216:r=30:d=3.000,format=rgba[v_txt_bg_track-text-1_0]",
+          "color=c=black@0.0:s=768x216:r=30:d=3.000,format=rgba[v_txt_raw_track-text-1_0]",
+          "[v_txt_raw_track-text-1_0]drawtext=text='Text':fontfile='C\\:/Windows/Fonts/msyh.ttc'"
+          ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=(216.0-th)/2:borderw=4"
+          ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
+          "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
+          "scale=out_color_matrix=bt709,format=yuva420p[v_txt_comp_track-text-1_0]",
+          "[v_base][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
+          ":y=432.000-(h-216.000)/2:enable='between(t,0.000,3.000)'[v_base_track-text-1_0]",
+          "[v_base_track-text-1_0]format=yuv420p[v_out]"));
+}
+
+TEST_F(ExportGraphText, FurtherClipsOfAnAssetAreOpenedJustBeforeTheirInPoint) {
+  edit.add("video", "a.mp4", 0, 1000, 60000);
+  edit.add("video", "a.mp4", 1000, 1000, 120500);
+  edit.add("video", "b.ts", 2000, 1000);
+  edit.add("video", "b.ts", 3000, 1000, 30000);
+  environment.sources["b.ts"].seeks_exactly = false;
+  EXPECT_THAT(must(build()).inputs, ElementsAre(ExportInput{"a.mp4"}, ExportInput{"b.ts"},
+                                                ExportInput{"a.mp4", 120}, ExportInput{"b.ts"}));
+  EXPECT_THAT(statements(), Contains(StartsWith("[2:v]trim=start=0.500:end=1.500,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[3:a]atrim=start=30.000:end=31.000,")));
+}
+
+TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsInputsAndLength) {
+  edit.add("video", "deleted.mp4", 0, 1000);
+  edit.project.assets.clear();
+  edit.add_silent("video", "shown.mp4", 1000, 1000);
+  edit.add("pip", "hidden.mp4", 0, 7000);
+  edit.track("pip").hidden = true;
+  edit.add("music", "odd.mp3", 0, 1000);
+  edit.track("music").kind = "Music";
+  const ExportGraph built = must(build());
+  EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"shown.mp4"}, ExportInput{"hidden.mp4"},
+                                        ExportInput{"odd.mp3"}));
+  EXPECT_EQ(built.total_seconds, 7);
+  EXPECT_THAT(built.graph, testing::EndsWith("[v_base_track-video_1]format=yuv420p[v_out]"));
+}
+
+TEST_F(ExportGraphText, AColourCannotAddOptionsOrFilters) {
+  edit.add_text("a", 0, 1000).layout = {.w = 1,
+                                        .h = 1,
+                                        .text_color = "#fff:textfile=/x",
+                                        .background_color = "#fff[a],movie=/x",
+                                        .outline_color = "f'[b]"};
+  const std::string graph = must(build()).graph;
+  EXPECT_THAT(graph, HasSubstr(R"(:fontcolor='0xfff\:textfile\=/x':)"));
+  EXPECT_THAT(graph, HasSubstr(R"(color=c='0xfff[a],movie\=/x80':)"));
+  EXPECT_THAT(graph, HasSubstr(R"(:bordercolor='0xf\'\''[b]' )"));
+}
+
+TEST_F(ExportGraphText, ASpeedMustBePositiveAndFinite) {
+  using Limits = std::numeric_limits<double>;
+  KivoClip& clip = edit.add("music", "song.mp3", 0, 1000);
+  for (const double speed : {0.0, -1.0, Limits::infinity(), Limits::quiet_NaN()}) {
+    clip.speed = speed;
+    EXPECT_EQ(error_of(build()), "Clip speed must be a positive number. clip='music0'") << speed;
+  }
+}
+
+TEST_F(ExportGraphText, CuesAreCutToTheirClipAndSortedStably) {
+  environment.subtitle_path = "/tmp/cues.srt";
+  edit.add_cues({{61001, 400000000, "Long"}, {1000, 3500, "Two\nlines"}, {0, 500, "Trimmed"}}, 500,
+                359999500);
+  KivoClip& single = edit.add_cues({}, 1000, 800);
+  single.subtitle_items.reset();
+  single.content = "Single";
+  edit.add_cues({}, 0, 1000).content = "SRT Subtitles";
+  EXPECT_EQ(must(build()).subtitles,
+            "1\n00:00:01,000 --> 00:00:03,500\nTwo\nlines\n\n"
+            "2\n00:00:01,000 --> 00:00:01,800\nSingle\n\n"
+            "3\n00:01:01,001 --> 100:00:00,000\nLong\n\n");
+  EXPECT_THAT(statements(), Contains(StartsWith("[v_base]subtitles='/tmp/cues.srt':force_style=")));
+}
+
+TEST(ExportTempo, ASpeedIsSplitIntoFactorsFromHalfToDouble) {
+  for (const auto& [speed, chain] :
+       std::vector<std::pair<double, std::string>>{{1.0005, ""},
+                                                   {2, ",atempo=2.000"},
+                                                   {6.25, ",atempo=2.0,atempo=2.0,atempo=1.562"},
+                                                   {0.5, ",atempo=0.500"},
+                                                   {0.3, ",atempo=0.5,atempo=0.600"}}) {
+    EXPECT_EQ(atempo_chain(speed), chain);
+  }
+}
+
+TEST(ExportFont, BoldNeedsTheDefaultFont) {
+  const std::string bold_file = "C:/Windows/Fonts/msyhbd.ttc";
+  const std::vector<std::pair<ClipLayout, Result<std::string>>> cases{
+      {{.font_file = "\u3000"}, R"(C:\Windows\Fonts\msyh.ttc)"},
+      {{.font_weight = "700", .font_file = " /fonts/a.ttf "}, "/fonts/a.ttf"},
+      {{.font_weight = "BOLD"}, bold_file},
+      {{.font_weight = "bold", .font_file = R"(D:\MSYH.TTC)"}, bold_file},
+      {{.font_weight = "bold", .font_family = " microsoft YaHei", .font_file = "a.ttf"}, bold_file},
+      {{.font_weight = "bold", .font_family = "Mine", .font_file = "msyh.ttc"},
+       fail("Bold export requires a real bold font file. family='Mine', file='msyh.ttc'")}};
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_TRUE(choose_text_font_file(cases[i].first) == cases[i].second) << "case " << i;
+  }
+}
+
+TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
+  // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart.
+  const auto place = [](ClipLayout layout, const std::string& align, bool measured) {
+    layout.w = 400.0 / 960;
+    layout.h = 0.5;
+    layout.font_size = 101;
+    layout.text_align = align;
+    if (measured) {
+      layout.measured_text_width_ref = 200;
+      layout.measured_text_height_ref = 240;
+      layout.char_x_offsets_ref = {{10, 70}};
+      layout.char_y_offsets_ref = {{0, 100}};
+    }
+    std::string placed;
+    for (const TextRun& run : place_text("aé\nc", layout, {960, 400}).runs) {
+      placed += fmt::format("{}@{},{} ", run.text, run.x, run.y.substr(0, run.y.find('+')));
+    }
+    return placed;
+  };
+  const ClipLayout spaced{.letter_spacing = 20};
+  const ClipLayout italic{.font_style = "Italic"};
+  EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,50.0 c@(400.0-tw)/2,110.0 ");
+  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,40.0 c@400.0-tw,100.0 ");
+  EXPECT_EQ(place(spaced, "right", false), "a@0.0,50.0 é@60.0,50.0 c@0.0,110.0 ");
+  EXPECT_EQ(place(spaced, "right", true), "a@305.0,40.0 é@335.0,40.0 c@300.0,100.0 ");
+  EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,39.0 é@62.5,100.0 c@2.5,39.0 ");
+  EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,49.0 é@365.8,100.0 c@295.0,49.0 ");
+  EXPECT_EQ(place(italic, "vertical-center", true), "a@155.0,40.0 é@194.0,90.0 c@150.0,40.0 ");
+}
+
+}  // namespace
+}  // namespace kivo::test

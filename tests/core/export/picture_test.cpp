@@ -1,0 +1,194 @@
+#include <cmath>
+#include <numbers>
+
+#include "export/rendering.h"
+
+namespace kivo::test {
+namespace {
+
+class ExportPicture : public RenderingTest {
+ protected:
+  /// Ten frames a second, each showing its number: units on the left, tens on the right.
+  std::string numbered_video(const std::string& name) {
+    return make_media(
+        sandbox / name,
+        {.video = "color=s=160x96:r=10,"
+                  "geq=lum='16+20*if(lt(X,80),mod(N,10),floor(N/10))':cb=128:cr=128",
+         .seconds = 8,
+         .output_args = {"-c:v", "libx264", "-preset", "fast", "-g", "25", "-sc_threshold", "0"}});
+  }
+
+  std::vector<int> export_frame_numbers() {
+    std::vector<int> numbers;
+    for (const Frame& frame : export_frames()) {
+      const auto digit = [&](int x) { return std::lround(frame.at(x, 48)[1] * 219.0 / 255 / 20); };
+      numbers.push_back(static_cast<int>(digit(40) + 10 * digit(120)));
+    }
+    return numbers;
+  }
+
+  /// Red and green above blue and white.
+  std::string quadrants() {
+    return still(
+        "color=s=160x96,format=gbrp,geq=r='255*eq(lt(X,80),lt(Y,48))':g='255*gte(X,80)'"
+        ":b='255*gte(Y,48)'");
+  }
+};
+
+TEST_F(ExportPicture, CutsAreFrameExactWhetherOrNotTheContainerCanSeek) {
+  for (const char* name : {"source.mp4", "source.mkv", "source.ts"}) {
+    const std::string video = numbered_video(name);
+    edit = {};
+    edit.add_silent("video", video, 0, 300, 1200);
+    edit.add_silent("video", video, 300, 300, 6300);
+    edit.add_silent("video", video, 600, 200, 2500);
+    edit.add_silent("video", video, 800, 200, 100);
+    EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(12, 13, 14, 63, 64, 65, 25, 26, 1, 2))
+        << name;
+  }
+}
+
+TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
+  const std::string video = numbered_video("source.mp4");
+  edit.add_silent("video", video, 0, 400, 1000).speed = 2;
+  edit.add_silent("video", video, 400, 400, 5000).speed = 0.5;
+  EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(10, 12, 14, 16, 50, 50, 51, 51));
+}
+
+TEST_F(ExportPicture, LaterTracksCoverEarlierOnesInsideTheirBoxAndWindow) {
+  edit.add_silent("video", still(red), 0, 1000);
+  edit.add_silent("pip", still(blue), 300, 300);
+  edit.add_silent("pip", still(green), 800, 700).layout = plain_layout(0.75, 0, 0.5, 0.5);
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 15);
+  EXPECT_THAT(frames[2].centre(), looks_like(red));
+  EXPECT_THAT(frames[3].at(44, 28), looks_like(blue));
+  EXPECT_THAT(frames[3].at(34, 28), looks_like(red));
+  EXPECT_THAT(frames[7].centre(), looks_like(red));
+  EXPECT_THAT(frames[9].at(140, 20), looks_like(green));
+  EXPECT_THAT(frames[9].at(140, 60), looks_like(red));
+  EXPECT_THAT(frames[12].centre(), looks_like(black));
+}
+
+TEST_F(ExportPicture, AMutedTrackIsShownAndAHiddenOneIsNot) {
+  edit.add_silent("video", still(red), 0, 200);
+  edit.add_silent("pip", still(blue), 0, 200);
+  edit.track("video").muted = true;
+  edit.track("pip").hidden = true;
+  EXPECT_THAT(export_frames().at(0).centre(), looks_like(red));
+}
+
+TEST_F(ExportPicture, ASplitStillShowsOnBothSidesOfTheCut) {
+  const std::string picture = still(green);
+  edit.add_silent("video", picture, 0, 500, 2000);
+  edit.add_silent("video", picture, 500, 500, 2500);
+  for (const Frame& frame : export_frames()) EXPECT_THAT(frame.centre(), looks_like(green));
+}
+
+TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
+  constexpr Rgb colour{32, 192, 64};
+  const auto video = [&](const std::string& matrix) {
+    return make_media(
+        sandbox / (matrix + ".mp4"),
+        {.video = "color=0x20c040:s=160x96:r=10,format=rgb24,scale=out_color_matrix=" + matrix +
+                  ",format=yuv420p",
+         .output_args = {"-colorspace", matrix}});
+  };
+  const std::string jpeg =
+      make_image(sandbox / "photo.jpg", "color=0x20c040:s=160x96,format=rgb24");
+  std::uint64_t start_ms = 0;
+  for (const std::string& source : {still(colour), jpeg, video("bt709"), video("smpte170m")}) {
+    edit.add_silent("video", source, start_ms, 100);
+    start_ms += 100;
+  }
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 4);
+  for (const Frame& frame : frames) EXPECT_THAT(frame.centre(), looks_like(colour));
+}
+
+TEST_F(ExportPicture, EachSettingGivesTheColourOfItsFormula) {
+  const std::vector<std::pair<VideoAdjustments, Rgb>> cases{
+      {{}, {30, 100, 160}},
+      {{.contrast = 75}, {0, 86, 176}},
+      {{.saturation = 0}, {86, 86, 86}},
+      {{.brightness = 120}, {81, 151, 211}},
+      {{.brightness = 80}, {0, 49, 109}},
+      {{.exposure = 150}, {45, 150, 240}},
+      {{.highlights = 200}, {30, 100, 192}},
+      {{.shadows = 100}, {79, 100, 160}},
+      {{.temperature = 150}, {45, 100, 80}},
+      {{.tint = 150}, {45, 75, 240}},
+      {{.tint = 50}, {22, 150, 120}},
+      {{.sharpness = 200}, {30, 100, 160}},
+      {{.sharpness = 0}, {30, 100, 160}},
+      // Contrast comes first: the other way round would give grey 128.
+      {{.brightness = 120, .contrast = 0}, {179, 179, 179}},
+  };
+  const std::string picture = still(Rgb{30, 100, 160});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    edit.add_silent("video", picture, i * 100, 100).video_adjustments = cases[i].first;
+  }
+  const auto frames = export_frames();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_THAT(frames.at(i).centre(), looks_like(cases[i].second)) << "case " << i;
+  }
+}
+
+TEST_F(ExportPicture, SharpnessSteepensOrFlattensAnEdgeAndKeepsTransparency) {
+  const std::string edge = still(
+      "color=s=160x96,format=gbrap,geq=r='if(lt(X,80),100,160)':g='if(lt(X,80),100,160)'"
+      ":b='if(lt(X,80),100,160)':a='255*lt(Y,48)'");
+  edit.add_silent("video", still(red), 0, 200);
+  for (const double sharpness : {200, 0}) {
+    KivoClip& clip = edit.add_silent("pip", edge, sharpness == 0 ? 100 : 0, 99);
+    clip.layout = plain_layout(0, 0, 1, 1);
+    clip.video_adjustments = {.sharpness = sharpness};
+  }
+  const auto frames = export_frames();
+  EXPECT_THAT(frames.at(0).at(79, 20), looks_like({25, 25, 25}));
+  EXPECT_THAT(frames.at(1).at(79, 20), looks_like({124, 124, 124}));
+  for (const Frame& frame : frames) EXPECT_THAT(frame.at(40, 80), looks_like(red));
+}
+
+TEST_F(ExportPicture, OpacityBlendsWithWhatLiesBelow) {
+  edit.add_silent("video", still(blue), 0, 100);
+  KivoClip& clip = edit.add_silent("pip", still(green), 0, 100);
+  clip.layout = {.x = 0, .y = 0, .w = 1, .h = 1, .opacity = 0.75};
+  EXPECT_THAT(export_frames().at(0).centre(), looks_like({0, 191, 64}));
+}
+
+TEST_F(ExportPicture, AClipIsMirroredInItsOwnFrameAndTurnedClockwiseAboutItsCentre) {
+  struct Case {
+    double rotation, scale_x, scale_y;
+    Rgb top_left, top_right;
+  };
+  constexpr double quarter = std::numbers::pi / 2;
+  const std::vector<Case> cases{{0, 1, 1, red, green},
+                                {0, -1, 1, green, red},
+                                {0, 1, -1, blue, white},
+                                {quarter, 1, 1, blue, red},
+                                {quarter, -1, 1, white, green}};
+  const std::string picture = quadrants();
+  edit.add_silent("video", still(Rgb{90, 90, 90}), 0, 600);
+  const auto add = [&](std::size_t frame, double rotation) -> ClipLayout& {
+    return edit.add_silent("pip", picture, frame * 100, 99)
+        .layout.emplace(ClipLayout{.x = 0.25, .y = 0.25, .w = 0.5, .h = 0.5, .rotation = rotation});
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    ClipLayout& layout = add(i, cases[i].rotation);
+    layout.scale_x = cases[i].scale_x;
+    layout.scale_y = cases[i].scale_y;
+  }
+  add(5, quarter / 2);
+
+  const auto frames = export_frames();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_THAT(frames.at(i).at(68, 36), looks_like(cases[i].top_left)) << "case " << i;
+    EXPECT_THAT(frames.at(i).at(92, 36), looks_like(cases[i].top_right)) << "case " << i;
+  }
+  EXPECT_THAT(frames.at(3).at(68, 14), looks_like(blue)) << "the turned picture is not cropped";
+  EXPECT_THAT(frames.at(5).at(118, 10), looks_like({90, 90, 90})) << "its corners are transparent";
+}
+
+}  // namespace
+}  // namespace kivo::test

@@ -1,0 +1,283 @@
+#include <future>
+#include <list>
+
+#include <sys/stat.h>
+
+#include "export/commands.h"
+#include "export/ffmpeg_command.h"
+#include "export/monitor.h"
+#include "export/rendering.h"
+#include "support/recording_app.h"
+#include "support/results.h"
+
+namespace kivo::test {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+Event wait_for_end(const RecordingApp& app) {
+  return app.wait_for({"export-finished", "export-error", "export-cancelled"});
+}
+
+/// The events from the first one on that is not progress.
+std::vector<std::string> closing_events(const RecordingApp& app) {
+  auto names = app.event_names();
+  names.erase(names.begin(), std::ranges::find_if(names, [](const std::string& name) {
+                return name != "export-progress";
+              }));
+  return names;
+}
+
+class ExportRun : public RenderingTest {
+ protected:
+  /// A blank project; ten hours of it outlast any test.
+  static KivoProject blank(std::uint64_t duration_ms = 36000000) {
+    Edit blank;
+    blank.add_cues({}, 0, duration_ms);
+    return blank.project;
+  }
+
+  /// Each export reports to an application of its own, so that no event can be mistaken.
+  RecordingApp& start(const KivoProject& project) {
+    must(export_video(apps.emplace_back(), *state, project, config));
+    return apps.back();
+  }
+
+  /// Ends the state as closing the window does; no monitor runs afterwards.
+  void shut_down() { state.reset(); }
+
+  static std::vector<fs::path> temporary_files() {
+    return {fs::directory_iterator(must(user_temp_dir())), {}};
+  }
+
+  std::list<RecordingApp> apps;
+  std::optional<ExportState> state{std::in_place};
+};
+
+TEST_F(ExportRun, ProgressRisesToTheEndAndTheScriptIsDeleted) {
+  const RecordingApp& app = start(blank(5000));
+  EXPECT_EQ(wait_for_end(app).payload, "null");
+  shut_down();
+  EXPECT_THAT(closing_events(app), ElementsAre("export-finished"));
+  EXPECT_THAT(app.events().end()[-2].payload,
+              testing::MatchesRegex(R"(\{"percent":0\.9[0-9]*,"time_str":"00:00:04\.[0-9]+"\})"));
+  EXPECT_THAT(temporary_files(), IsEmpty());
+}
+
+TEST_F(ExportRun, OnlyOneExportRunsAndOnlyARunningOneIsCancelled) {
+  RecordingApp idle;
+  must(export_cancel(idle, *state));
+  RecordingApp& app = start(blank());
+  app.wait_for({"export-progress"});
+  EXPECT_EQ(error_of(export_video(idle, *state, blank(), config)), "Export already in progress");
+  must(export_cancel(app, *state));
+  must(export_cancel(idle, *state));
+  shut_down();
+  EXPECT_THAT(closing_events(app), ElementsAre("export-cancelled"));
+  EXPECT_THAT(idle.event_names(), IsEmpty());
+  EXPECT_TRUE(path_exists(config.output_path));
+  EXPECT_THAT(temporary_files(), IsEmpty());
+}
+
+TEST_F(ExportRun, ShuttingDownStopsFfmpeg) {
+  const RecordingApp& app = start(blank());
+  app.wait_for({"export-progress"});
+  shut_down();
+  EXPECT_THAT(closing_events(app), IsEmpty());
+  for (const auto& process : fs::directory_iterator("/proc")) {
+    EXPECT_THAT(read_file(process.path() / "cmdline").value_or(""),
+                testing::Not(HasSubstr(config.output_path)));
+  }
+}
+
+TEST_F(ExportRun, BadInputEndsInAnErrorAndTheNextExportWorks) {
+  const std::string picture = still(red);
+  const std::string pipe = sandbox / "pipe.mp4";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string junk = sandbox.write("junk.mp4", "not a video");
+  const std::string failed = R"("FFmpeg exited with code: 1")";
+  const auto clip = [&]() -> KivoClip& { return edit.track("video").clips.front(); };
+  const auto source = [&]() -> std::string& { return edit.project.assets.front().path; };
+
+  const std::vector<std::pair<std::function<void()>, std::string>> cases{
+      {[&] { source() = "gone.mp4"; }, "Source file does not exist: gone.mp4"},
+      {[&] { source() = "concat:" + picture; }, "Source file does not exist: concat:" + picture},
+      {[&] { source() = pipe; }, "Source file does not exist: " + pipe},
+      {[&] { source() = junk; }, failed},
+      {[&] { edit.project.assets.front().has_audio = true; }, failed},
+      {[&] { config.output_path = sandbox / "no/folder.mp4"; }, failed},
+      {[&] { config.width = 0; }, failed},
+      {[&] { config.width = config.height = 16000; }, "Export size is too large: 16000x16000"},
+      {[&] { config.fps = -1; }, failed},
+      {[&] { config.fps = 1e6; }, "Export frame rate is too high: 1000000"},
+      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); }, failed},
+      {[&] { clip().duration_ms = -1; }, failed},
+      {[] {}, "null"},
+  };
+  const ExportConfig sound_config = config;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    config = sound_config;
+    edit = {};
+    edit.add_silent("video", picture, 0, 200);
+    cases[i].first();
+    const auto started = export_video(apps.emplace_back(), *state, edit.project, config);
+    EXPECT_EQ(started ? wait_for_end(apps.back()).payload : started.error(), cases[i].second) << i;
+  }
+}
+
+TEST_F(ExportRun, ATargetThatIsASourceIsRefusedBeforeAnythingIsWritten) {
+  const std::string video = make_media(sandbox / "video.mp4", {.video = "color=s=16x16"});
+  const std::string before = contents(video);
+  fs::create_hard_link(video, sandbox / "hard.mp4");
+  fs::create_symlink(video, sandbox / "soft.mp4");
+  edit.add_silent("video", video, 0, 500);
+  edit.add_cues({{0, 500, "Cue"}}, 0, 500);
+  for (const char* name : {"video.mp4", "tmp/../video.mp4", "hard.mp4", "soft.mp4"}) {
+    config.output_path = sandbox / name;
+    EXPECT_EQ(error_of(export_video(apps.emplace_back(), *state, edit.project, config)),
+              "The export would overwrite one of its source files: " + video);
+  }
+  EXPECT_EQ(contents(video), before);
+  EXPECT_THAT(temporary_files(), IsEmpty());
+}
+
+TEST_F(ExportRun, PathsThatLookLikeOptionsProtocolsOrPatternsAreFiles) {
+  const ScopedWorkingDir inside(sandbox.path());
+  fs::rename(still(red), "-version.png");
+  make_image(sandbox / "photo.jpg", "color=0x00ff00");
+  fs::rename("photo.jpg", "http:photo%d.jpg");
+  edit.add_silent("video", "-version.png", 0, 100);
+  edit.add_silent("video", "http:photo%d.jpg", 100, 100);
+  config.output_path = "pipe:1.mp4";
+  ASSERT_EQ(wait_for_end(start(edit.project)).name, "export-finished");
+  EXPECT_GT(fs::file_size(sandbox / "pipe:1.mp4"), 0);
+}
+
+TEST_F(ExportRun, AFailureUnderTheLockPoisonsBothCommands) {
+  EXPECT_ANY_THROW({
+    const ExportState::Slot slot(*state);
+    throw std::runtime_error("interrupted");
+  });
+  RecordingApp app;
+  const std::string poisoned = "poisoned lock: another task failed inside";
+  EXPECT_EQ(error_of(export_video(app, *state, blank(), config)), poisoned);
+  EXPECT_EQ(error_of(export_cancel(app, *state)), poisoned);
+}
+
+TEST_F(ExportRun, RaceOfACancelWithTheEndGivesOneClosingEvent) {
+  // So short an export reports its first progress as it ends.
+  for (int round = 0; round < 15; ++round) {
+    RecordingApp& app = start(blank(100));
+    app.wait_for({"export-progress", "export-finished"});
+    for (int pause = 0; pause < round * round * 20; ++pause) std::this_thread::yield();
+    must(export_cancel(app, *state));
+  }
+  shut_down();
+  for (const RecordingApp& app : apps) {
+    EXPECT_THAT(closing_events(app),
+                ElementsAre(testing::AnyOf("export-finished", "export-cancelled")));
+  }
+}
+
+TEST_F(ExportRun, RaceOfANewExportWithTheCancelledOnesMonitorKeepsThemApart) {
+  for (int round = 0; round < 5; ++round) {
+    must(export_cancel(start(blank()), *state));
+    must(export_cancel(start(blank()), *state));
+    wait_for_end(start(blank(100)));
+  }
+  shut_down();
+  for (int i = 0; const RecordingApp& app : apps) {
+    EXPECT_THAT(closing_events(app), ElementsAre(++i % 3 ? "export-cancelled" : "export-finished"));
+  }
+  EXPECT_THAT(temporary_files(), IsEmpty());
+}
+
+TEST_F(ExportRun, RaceOfTwoStartsLetsOneRun) {
+  RecordingApp& app = apps.emplace_back();
+  const auto begin = [&] { return error_of(export_video(app, *state, blank(), config)); };
+  auto other = std::async(std::launch::async, begin);
+  const std::vector<std::string> answers{begin(), other.get()};
+  EXPECT_EQ(std::ranges::count(answers, "Export already in progress"), 1);
+}
+
+/// Monitors a shell script in ffmpeg's place, to choose what it prints and when it ends.
+class ExportMonitor : public ExportRun {
+ protected:
+  RecordingApp& monitor(const std::string& script) {
+    RecordingApp& app = apps.emplace_back();
+    ChildProcess child = must(ChildProcess::spawn({"sh", {"-c", script}}));
+    MonitoredExport running{child.take_stderr(), 10, sandbox / "gone.txt"};
+    ExportState::Monitor body([&app, &state = *state, running = std::move(running)](auto id) {
+      monitor_export_progress(app, state, id, running);
+    });
+    must(ExportState::Slot(*state).fill(std::move(child), std::move(body)));
+    return app;
+  }
+};
+
+TEST_F(ExportMonitor, EveryLineWithATimeBecomesAnEvent) {
+  const std::string output =
+      sandbox.write("output",
+                    "frame=1 time=00:00:05.00 bitrate=1\rframe=2\n"
+                    "out_time=0:00:02.5\r\n"
+                    "out_time_ms=1000\n\xff\xfe\n"
+                    "time=N/A\ntime=00:05\ntime=1:2:3:4\ntime=00::05\ntime=-577014:32:22.77\n"
+                    "time=-00:00:00.5\n"
+                    "time=00:00:12.00");
+  const RecordingApp& app = monitor("cat " + output + " >&2; exit 3");
+  wait_for_end(app);
+  std::vector<std::string> payloads;
+  for (const Event& event : app.events()) payloads.push_back(event.payload);
+  EXPECT_THAT(payloads, ElementsAre(R"({"percent":0.5,"time_str":"00:00:05.00"})",
+                                    R"({"percent":0.25,"time_str":"0:00:02.5"})",
+                                    R"({"percent":0.05,"time_str":"-00:00:00.5"})",
+                                    R"({"percent":1.0,"time_str":"00:00:12.00"})",
+                                    R"("FFmpeg exited with code: 3")"));
+}
+
+TEST_F(ExportMonitor, AKilledFfmpegIsAnError) {
+  EXPECT_EQ(wait_for_end(monitor("kill -9 $$")).payload, R"("FFmpeg exited with code: signal: 9")");
+}
+
+TEST_F(ExportMonitor, RaceOfALateMonitorNeverTakesTheNextExportsChild) {
+  // The first child's output stays open, and its monitor busy, until the second child has begun.
+  const std::string gate = sandbox / "gate";
+  ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+  RecordingApp& first = monitor("(echo time=0:0:1; cat " + gate + ") >&2 & wait");
+  first.wait_for({"export-progress"});
+  must(export_cancel(first, *state));
+  RecordingApp& second = monitor("echo time=0:0:2 >" + gate + "; sleep 0.2");
+  wait_for_end(second);
+  shut_down();
+  EXPECT_THAT(first.event_names(), ElementsAre("export-progress", "export-cancelled"));
+  EXPECT_THAT(second.event_names(), ElementsAre("export-finished"));
+}
+
+TEST(ExportCommands, TheSettingsAreReadStrictly) {
+  RecordingApp app;
+  const std::string project = json::write(Edit().project);
+  for (const auto& [config, error] : std::vector<std::pair<std::string, std::string>>{
+           {R"({"output_path":"a","height":2,"fps":30})", "missing field `width`"},
+           {R"({"output_path":"a","crf":256})", "invalid value: integer `256`"},
+           {R"(["a",2,2,30])", "invalid length 4, expected struct ExportConfig with 5 elements"},
+           {R"(["a",9000,2,30,23])", "Export size is too large: 9000x2"}}) {
+    const auto args = fmt::format(R"({{"project":{},"config":{}}})", project, config);
+    EXPECT_THAT(error_of(app.invoke("export_video", args)), HasSubstr(error));
+  }
+  EXPECT_EQ(must(app.invoke("export_cancel")), "null");
+}
+
+TEST(ExportCommands, TheLoggedCommandLineQuotesEveryWord) {
+  const ExportGraph graph{.inputs = {{"/a.mp4"}, {"/\"é\\\n\x1b.mp4", 7}}, .has_audio = true};
+  EXPECT_EQ(quoted_command({"ffmpeg", export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/s.txt")}),
+            R"("ffmpeg" "-y" "-i" "/a.mp4" "-ss" "7" "-i" "/\"é\\\n\u{1b}.mp4" )"
+            R"("-filter_complex_script" "/s.txt" "-map" "[v_out]" "-map" "[a_out]" )"
+            R"("-c:v" "libx264" "-preset" "medium" "-crf" "0" "-colorspace" "bt709" )"
+            R"("-color_primaries" "bt709" "-color_trc" "iec61966-2-1" "-color_range" "tv" )"
+            R"("-c:a" "aac" "-ar" "48000" "/o.mp4")");
+}
+
+}  // namespace
+}  // namespace kivo::test

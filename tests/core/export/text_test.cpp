@@ -1,0 +1,195 @@
+#include <numbers>
+
+#include "export/rendering.h"
+#include "platform/fonts.h"
+#include "support/results.h"
+
+namespace kivo::test {
+namespace {
+
+class ExportText : public RenderingTest {
+ protected:
+  ExportText() {
+    config.width = 480;
+    config.height = 240;
+  }
+
+  /// Shows a text for the next frame alone: white, 40 pixels high, boxed by the whole canvas.
+  ClipLayout& show(const std::string& content) {
+    KivoClip& clip = edit.add_text(content, edit.track("text").clips.size() * 100, 99);
+    return clip.layout.emplace(ClipLayout{.w = 1, .h = 1, .font_size = 160, .outline_width = 0});
+  }
+
+  /// Shows each text as the one cue of a frame.
+  std::vector<Frame> export_cues(const std::vector<std::string>& texts) {
+    std::vector<SubtitleItem> cues;
+    for (const std::string& text : texts) {
+      cues.push_back({cues.size() * 100, cues.size() * 100 + 100, text});
+    }
+    edit.add_cues(cues, 0, cues.size() * 100);
+    return export_frames();
+  }
+};
+
+TEST_F(ExportText, AnyTextIsDrawnAsTyped) {
+  const std::vector<std::string> texts{"It's",      "100% sure", "%{pts}", R"(C:\new\)",
+                                       "a,b;[c]=d", "  a  ",     "剪辑",   "':textfile=/x:'",
+                                       "'[x];'",    "\"'\\'\""};
+  for (const std::string& text : texts) show(text);
+  const auto frames = export_frames();
+
+  // Read from a file, and unexpanded, a text needs no escaping at all.
+  const std::string font = must(installed_default_font()).regular.file;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string graph = fmt::format(
+        "color=s=480x240,format=rgb24,drawtext=textfile={}:expansion=none:fontfile={}"
+        ":fontcolor=white:fontsize=40:x=(w-tw)/2:y=(h-th)/2",
+        sandbox.write("typed.txt", texts[i]), font);
+    const Ink typed =
+        Frame{480, 240,
+              ffmpeg({"-f", "lavfi", "-i", graph, "-frames:v", "1", "-f", "rawvideo", "-"})}
+            .ink();
+    const Ink drawn = frames.at(i).ink();
+    EXPECT_NEAR(drawn.left, typed.left, 1) << texts[i];
+    EXPECT_NEAR(drawn.right, typed.right, 1) << texts[i];
+    EXPECT_NEAR(drawn.pixels, typed.pixels, typed.pixels * 0.2) << texts[i];
+  }
+}
+
+TEST_F(ExportText, AnyFontPathAndTrackIdWillDo) {
+  const std::string odd_path = sandbox / "it's: [a];b,c=d.ttc";
+  fs::create_symlink(must(installed_default_font()).bold.file, odd_path);
+  edit.track("text").id = "x];movie=/etc/passwd[y";
+  show("Font");
+  show("Font").font_weight = "bold";
+  show("Font").font_file = odd_path;
+  show("Font").font_file = sandbox / "deleted.ttf";
+  const auto frames = export_frames();
+  const Ink regular = frames.at(0).ink();
+  const Ink bold = frames.at(1).ink();
+  EXPECT_GT(bold.pixels, regular.pixels * 1.3);
+  EXPECT_NEAR(frames.at(2).ink().pixels, bold.pixels, 10);
+  EXPECT_NEAR(frames.at(3).ink().pixels, regular.pixels, 10);
+}
+
+TEST_F(ExportText, GlyphsOutlineAndBoxKeepTheirColoursAndOnlyGlyphsFade) {
+  const auto block = [&]() -> ClipLayout& {
+    ClipLayout& layout = show("■");
+    layout.font_size = 400;
+    layout.text_color = "#20c040";
+    layout.background_color = "#c02040";
+    layout.background_color_opacity = 0;
+    layout.outline_width = 16;
+    return layout;
+  };
+  block();
+  block().font_style = "italic";
+  block().rotation = 0.3;
+  block().opacity = 0.5;
+  block().background_color_opacity = 75;
+  const auto frames = export_frames();
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_THAT(frames.at(i).centre(), looks_like({32, 192, 64})) << i;
+    EXPECT_THAT(frames.at(i).at(100, 120), looks_like({192, 32, 64})) << i;
+  }
+  EXPECT_THAT(frames.at(0).at(frames.at(0).ink().left + 8, 120), looks_like({64, 158, 255}));
+  EXPECT_THAT(frames.at(3).centre(), looks_like({112, 112, 64}));
+  EXPECT_THAT(frames.at(3).at(100, 120), looks_like({192, 32, 64}));
+  EXPECT_THAT(frames.at(4).at(100, 120), looks_like({48, 8, 16}));
+}
+
+TEST_F(ExportText, LinesAreAlignedStackedShearedAndTurned) {
+  show("HHH").text_align = "left";
+  show("HHH").text_align = "right";
+  show("HHH");
+  show("HHH\n\nHHH");
+  show("HHH").font_style = "italic";
+  show("HHH").rotation = std::numbers::pi / 2;
+  show("");
+  const auto frames = export_frames();
+  const Ink plain = frames.at(2).ink();
+  EXPECT_LT(frames.at(0).ink().left, 8);
+  EXPECT_GT(frames.at(1).ink().right, 472);
+  EXPECT_NEAR(plain.left + plain.right, 480, 4);
+  EXPECT_NEAR(plain.top + plain.bottom, 240, 4);
+  EXPECT_NEAR(frames.at(3).ink().height(), plain.height() + 2 * 48, 1);
+  EXPECT_NEAR(frames.at(4).ink().width(), plain.width() + 0.28 * plain.height(), 3);
+  EXPECT_NEAR(frames.at(5).ink().height(), plain.width(), 2);
+  EXPECT_EQ(frames.at(6).ink().pixels, 0);
+}
+
+TEST_F(ExportText, SpacedCharactersStandOnOneBaseline) {
+  show("Hx .").letter_spacing = 80;
+  ClipLayout& measured = show("Hx .");
+  measured.letter_spacing = 80;
+  measured.measured_text_width_ref = 960;
+  measured.measured_text_height_ref = 192;
+  measured.char_x_offsets_ref = {{0, 240, 480, 720}};
+  measured.char_y_offsets_ref = {{0, 0, 0, 0}};
+  const auto frames = export_frames();
+
+  for (const auto& [frame, left] : {std::pair{frames.at(0), 0}, {frames.at(1), 120}}) {
+    const auto cell = [&, left = left, &frame = frame](int index) {
+      return frame.ink(left + index * 60, left + index * 60 + 40);
+    };
+    EXPECT_NEAR(cell(0).left, left + 4, 2);
+    EXPECT_NEAR(cell(0).bottom, 137, 3);
+    EXPECT_NEAR(cell(1).bottom, cell(0).bottom, 1);
+    EXPECT_EQ(cell(2).pixels, 0);
+    EXPECT_NEAR(cell(3).bottom, cell(0).bottom, 1);
+  }
+}
+
+TEST_F(ExportText, VerticalTextRunsDownItsColumnsFromTheRight) {
+  ClipLayout& layout = show("国国国\n国");
+  layout.text_align = "vertical-center";
+  layout.rotation = 1;
+  const Frame frame = export_frames().at(0);
+  const Ink first = frame.ink(240);
+  const Ink second = frame.ink(0, 240);
+  EXPECT_NEAR(first.left - second.left, 48, 1);
+  EXPECT_NEAR(first.top, second.top, 1);
+  EXPECT_NEAR(first.height() - second.height(), 2 * 0.85 * 48, 2);
+  EXPECT_NEAR(first.top + first.bottom, 240, 6);
+}
+
+TEST_F(ExportText, SubtitlesShowAtTheBottomWhileTheirClipCoversThem) {
+  const std::vector<SubtitleItem> cues{{0, 200, "Trimmed"}, {200, 700, "Split"}, {800, 900, "End"}};
+  edit.add_cues(cues, 300, 200);
+  edit.add_cues(cues, 500, 300);
+  edit.add_text("", 0, 1000);
+  const auto frames = export_frames();
+  const Ink cue = frames.at(3).ink();
+  EXPECT_NEAR(cue.left + cue.right, 480, 4);
+  EXPECT_GT(cue.top, 190);
+  for (const std::size_t shown : {4, 5, 6}) EXPECT_NEAR(frames.at(shown).ink().top, cue.top, 1);
+  for (const std::size_t empty : {0, 2, 7, 8}) EXPECT_EQ(frames.at(empty).ink().pixels, 0) << empty;
+}
+
+TEST_F(ExportText, ABlankLineDoesNotEndACue) {
+  const auto frames = export_cues({"H\nH\nH", "H\n\nH", "H\r\n \r\nH"});
+  for (const Frame& frame : frames) EXPECT_NEAR(frame.ink().height(), frames[0].ink().height(), 1);
+}
+
+TEST_F(ExportText, MarkupInACueIsShownAsTyped) {
+  // Each is followed by the same characters in an order that means nothing.
+  const std::vector<std::string> texts{
+      "H<b>H</b>H",          "H>b<H>b/<H",         "H{note}H", "H}note{H",
+      R"(H{\an8}H)",         R"(H}8na\{H)",        R"(H\NH)",  R"(HN\ H)",
+      "0:0:0,0 --> 0:0:9,0", "0:0:0,0 >-- 0:0:9,0"};
+  const auto frames = export_cues(texts);
+  for (std::size_t i = 0; i < texts.size(); i += 2) {
+    EXPECT_NEAR(frames.at(i).ink().width(), frames.at(i + 1).ink().width(), 6) << texts[i];
+    EXPECT_NEAR(frames.at(i).ink().top, frames.at(i + 1).ink().top, 1) << texts[i];
+  }
+}
+
+TEST_F(ExportText, AnEmptyCueAndAnOddTemporaryFolderDoNoHarm) {
+  const std::string folder = sandbox / "a=it's: [b];c";
+  fs::create_directory(folder);
+  const ScopedEnv temp("TMPDIR", folder);
+  EXPECT_EQ(export_cues({""}).at(0).ink().pixels, 0);
+}
+
+}  // namespace
+}  // namespace kivo::test
