@@ -1,0 +1,35 @@
+#include "shell/page_link.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include "shell/bridge.h"
+#include "shell/text.h"
+
+namespace kivo::shell {
+
+void PageLink::connect(Bridge* bridge) {
+  const std::scoped_lock lock(mutex_);
+  bridge_ = bridge;
+}
+
+void PageLink::post(std::function<void(Bridge&)> delivery) {
+  const std::scoped_lock lock(mutex_);
+  if (bridge_ == nullptr) return;
+  QMetaObject::invokeMethod(
+      bridge_, [bridge = bridge_, delivery = std::move(delivery)] { delivery(*bridge); },
+      Qt::QueuedConnection);
+}
+
+void PageLink::request_exit(int exit_code) {
+  // One more turn of the loop lets the answer to the requesting command go out first.
+  post([=](Bridge&) { QTimer::singleShot(0, [=] { QCoreApplication::exit(exit_code); }); });
+}
+
+void PageLink::emit_json(std::string_view event, std::string payload_json) {
+  post([event = to_qt(event), payload = to_qt(payload_json)](Bridge& bridge) {
+    Q_EMIT bridge.emitted(event, payload);
+  });
+}
+
+}  // namespace kivo::shell

@@ -1,0 +1,62 @@
+#include <gmock/gmock.h>
+
+#include "support/results.h"
+#include "support/sandbox.h"
+#include "utils/folders.h"
+#include "utils/tools.h"
+
+namespace kivo::test {
+namespace {
+
+TEST(DataFolder, ComesFromTheFirstAvailableVariable) {
+  const Sandbox sandbox;
+  EXPECT_EQ(must(app_data_dir()), sandbox.data_dir());
+
+  std::list<ScopedEnv> variables;
+  for (const auto& [variable, folder] : {std::pair{"XDG_DATA_HOME", "XDG_DATA_HOME/kivo-lite"},
+                                         {"USERPROFILE", "USERPROFILE/AppData/Local/kivo-lite"},
+                                         {"APPDATA", "APPDATA/kivo-lite"},
+                                         {"LOCALAPPDATA", "LOCALAPPDATA/kivo-lite"}}) {
+    variables.emplace_back(variable, sandbox / variable);
+    EXPECT_EQ(must(app_data_dir()), sandbox / folder);
+    EXPECT_TRUE(fs::is_directory(sandbox / folder));
+  }
+}
+
+TEST(DataFolder, SaysWhyThereIsNone) {
+  const Sandbox sandbox;
+  sandbox.write("home/.local/share/kivo-lite", "a file");
+  EXPECT_THAT(error_of(app_data_dir()), testing::StartsWith("Failed to create app data dir: "));
+
+  const ScopedEnv empty("LOCALAPPDATA", "");
+  const ScopedEnv unset("HOME", std::nullopt);
+  EXPECT_EQ(error_of(app_data_dir()), "Failed to resolve LOCALAPPDATA or APPDATA");
+}
+
+TEST(ToolLookup, TakesTheNearestExecutableUpToFourFoldersAbove) {
+  const TempDir dir;
+  fs::create_directories(dir / "1/2/3/4/5/tools/probe/probe");
+  dir.write("1/2/3/4/5/resources/tools/probe", "not executable");
+  const ScopedWorkingDir working(dir / "1/2/3/4/5");
+
+  dir.write_script("tools/probe", "");
+  EXPECT_EQ(error_of(resolve_tool("probe")),
+            R"(program not found: probe. Please put it beside the app in tools\probe.exe or )"
+            R"(tools\probe\probe.exe)");
+
+  for (const char* nearer : {"1/tools/probe", "1/2/resources/tools/probe/probe",
+                             "1/2/tools/probe/probe", "1/2/3/resources/tools/probe"}) {
+    const std::string tool = dir.write_script(nearer, "");
+    EXPECT_EQ(must(resolve_tool("probe")).program, tool);
+  }
+}
+
+TEST(ToolLookup, PrefersTheProgramFolderToTheWorkingFolder) {
+  const TempDir dir;
+  dir.write_script("tools/ffmpeg", "");
+  const ScopedWorkingDir working(dir.path());
+  EXPECT_EQ(must(resolve_tool("ffmpeg")).program, must(app_dir()) / "tools/ffmpeg");
+}
+
+}  // namespace
+}  // namespace kivo::test
