@@ -1,9 +1,9 @@
 import { readFileSync } from "node:fs";
 import { describe, expect, test } from "vitest";
-import { useApp } from "./support/fixture";
+import { sharedApp } from "./support/fixture";
 import { makeVideo } from "./support/media";
 
-const app = useApp();
+const app = sharedApp();
 
 describe("commands and events", () => {
   test("a project's text reaches its file and comes back unchanged", async () => {

@@ -1,9 +1,9 @@
 import { openSync, closeSync, writeSync } from "node:fs";
 import { expect, test } from "vitest";
-import { useApp } from "./support/fixture";
+import { sharedApp } from "./support/fixture";
 import { colorDistance, makeImage, makeVideo } from "./support/media";
 
-const app = useApp();
+const app = sharedApp();
 
 const request = (path: string, range?: string) =>
   app.page.evaluate(

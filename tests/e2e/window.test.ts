@@ -3,10 +3,10 @@ import { copyFileSync, existsSync, readFileSync } from "node:fs";
 import { expect, test } from "vitest";
 import { DEFAULT_EXECUTABLE } from "./support/app";
 import { SCREEN } from "./support/desktop";
-import { useApp } from "./support/fixture";
+import { sharedApp } from "./support/fixture";
 import { waitFor } from "./support/system";
 
-const app = useApp();
+const app = sharedApp();
 
 const pageSize = () => app.page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
 

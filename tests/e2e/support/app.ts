@@ -92,6 +92,7 @@ export class App extends Input {
         XDG_RUNTIME_DIR: this.folder,
         DBUS_SESSION_BUS_ADDRESS: "disabled:",
         QTWEBENGINE_REMOTE_DEBUGGING: debugAddress,
+        QT_LOGGING_RULES: "qt.webenginecontext.info=false",
         ...env,
       },
     });

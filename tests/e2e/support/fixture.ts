@@ -7,7 +7,7 @@ import { PROJECT_ROOT } from "./system";
  * One running program for the tests of a file or `describe` block. A failed test leaves a picture
  * of the screen in build/failures, and an exception that the page did not catch fails its test.
  */
-export function useApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
+export function sharedApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
   const app = new App();
   beforeAll(() => app.start(typeof options === "function" ? options() : options));
   afterAll(() => app.dispose());
