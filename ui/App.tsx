@@ -3,9 +3,11 @@ import { AccountController } from "./components/account/AccountController";
 import { AssetsPanel } from "./components/assets/AssetsPanel";
 import { DeleteWorkModal } from "./components/assets/DeleteWorkModal";
 import { ExportModal } from "./components/export/ExportModal";
+import { InspectorPanel } from "./components/inspector/InspectorPanel";
 import { PreviewPanel } from "./components/preview/PreviewPanel";
 import { RenameDialog } from "./components/prompts/RenameDialog";
 import { UnsavedChangesDialog } from "./components/prompts/UnsavedChangesDialog";
+import { ReverseProgressOverlay } from "./components/reverse/ReverseProgressOverlay";
 import { ErrorBanner, Toast } from "./components/shell/Messages";
 import { TopBar } from "./components/shell/TopBar";
 import { WorkArea } from "./components/shell/WorkArea";
@@ -20,6 +22,7 @@ import { useEditor } from "./state/useEditor";
 import { useImportedFonts } from "./state/useImportedFonts";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
+import { useReverseProgress } from "./state/useReverseProgress";
 import { useShortcuts } from "./state/useShortcuts";
 import { useTimelineEdits } from "./state/useTimelineEdits";
 import { useTimelineGestures } from "./state/useTimelineGestures";
@@ -66,7 +69,7 @@ export function App() {
 
   const clipEdits = useClipEdits(editor);
   const fonts = useImportedFonts(editor);
-  const [, setEngine] = useState<PlaybackEngine | null>(null);
+  const [engine, setEngine] = useState<PlaybackEngine | null>(null);
   const canvasRatio = useCanvasRatio(editor);
   const preview = (
     <PreviewPanel
@@ -83,7 +86,18 @@ export function App() {
     />
   );
 
-  const inspector = null;
+  const reversal = useReverseProgress(editor.showNotification);
+  const inspector = (
+    <InspectorPanel
+      {...editor}
+      {...clipEdits}
+      {...fonts}
+      projectPath={lifeCycle.projectPath}
+      engine={engine}
+      selectedSubtitleItemIndex={gestures.selectedSubtitleItemIndex}
+      onReverseFailed={reversal.onReverseFailed}
+    />
+  );
 
   const timeline = (
     <TimelinePanel
@@ -120,6 +134,7 @@ export function App() {
       <ErrorBanner text={editor.errorText} />
       <WorkArea assets={assets} preview={preview} inspector={inspector} timeline={timeline} />
 
+      {reversal.isReversing && <ReverseProgressOverlay />}
       <Toast message={editor.notification} />
       {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
       {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}

@@ -1,6 +1,6 @@
 import { translateWithFallback } from "../i18n/translate";
 import { centredLayout } from "./layout";
-import { clipEndMs, findClip, projectFps, replaceTrack, updateClip, withTracks } from "./project";
+import { clipEndMs, findClip, oneFrameMs, replaceTrack, updateClip, withTracks } from "./project";
 import { isPlacementFree, withClips } from "./tracks";
 import type {
   ClipLayout,
@@ -41,8 +41,8 @@ export function patchClipLayout(project: KivoProject, clipId: string, patch: Par
 
 /** Swaps in a clip whose length may have changed; the main video track is packed again. */
 export function withResizedClip(project: KivoProject, track: KivoTrack, clip: KivoClip) {
-  const oneFrameMs = Math.ceil(1000 / projectFps(project));
-  const resized = { ...clip, duration_ms: Math.max(oneFrameMs, Math.round(clip.duration_ms)) };
+  const duration_ms = Math.max(oneFrameMs(project), Math.round(clip.duration_ms));
+  const resized = { ...clip, duration_ms };
   const clips = track.clips.map((other) => (other.id === clip.id ? resized : other));
   return withTracks(project, replaceTrack(project.timeline.tracks, withClips(track, clips)));
 }

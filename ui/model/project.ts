@@ -3,6 +3,9 @@ import type { KivoAsset, KivoClip, KivoProject, KivoTrack, TrackKind } from "./t
 
 export const projectFps = (project: KivoProject | null) => project?.fps || DEFAULT_FPS;
 
+/** The shortest that a clip can be. */
+export const oneFrameMs = (project: KivoProject) => Math.ceil(1000 / projectFps(project));
+
 export const projectRatio = (project: KivoProject | null) =>
   project?.canvas_ratio || DEFAULT_CANVAS_RATIO;
 

@@ -4,6 +4,8 @@ import type { KivoProject, UpdateProject } from "../model/types";
 
 /** All that one press of such an element changes is a single undo step. */
 const GESTURE_SELECTOR = "input[type=range], [data-undo-gesture]";
+/** So is all that is typed during one visit of such a field: "200" is not 2, then 20, then 200. */
+const TYPING_SELECTOR = "input:not([type=range]), textarea";
 
 interface Gesture {
   recorded: boolean;
@@ -14,7 +16,9 @@ function useUndoGesture() {
   useEffect(() => {
     const listening = new AbortController();
     const options = { capture: true, signal: listening.signal };
+    let typing: Gesture | null = null;
     const begin = ({ target }: Event) => {
+      typing = null;
       const begins = target instanceof Element && target.closest(GESTURE_SELECTOR);
       gesture.current = begins ? { recorded: false } : null;
     };
@@ -25,6 +29,13 @@ function useUndoGesture() {
         if (gesture.current === ending) gesture.current = null;
       });
     };
+    const type = ({ target }: Event) => {
+      if (!(target instanceof Element && target.matches(TYPING_SELECTOR))) return;
+      gesture.current = typing ??= { recorded: false };
+      end();
+    };
+    window.addEventListener("input", type, options);
+    window.addEventListener("focusout", () => (typing = null), options);
     window.addEventListener("pointerdown", begin, options);
     window.addEventListener("pointerup", end, options);
     window.addEventListener("pointercancel", end, options);

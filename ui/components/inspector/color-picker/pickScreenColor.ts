@@ -1,0 +1,20 @@
+import { translateWithFallback } from "../../../i18n/translate";
+
+declare global {
+  interface Window {
+    EyeDropper?: new () => { open(): Promise<{ sRGBHex: string }> };
+  }
+}
+
+/** The colour that the user picks anywhere on the screen; null when there is none. */
+export async function pickScreenColor(): Promise<string | null> {
+  try {
+    if (window.EyeDropper) return (await new window.EyeDropper().open()).sRGBHex;
+  } catch (error) {
+    console.log("EyeDropper cancelled or failed:", error);
+    const unavailable = error instanceof DOMException && error.name === "OperationError";
+    if (!unavailable) return null;
+  }
+  alert(translateWithFallback("colorPicker.eyeDropperUnsupported"));
+  return null;
+}

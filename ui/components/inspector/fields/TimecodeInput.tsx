@@ -1,0 +1,45 @@
+import { formatTimecode, parseTimecode } from "../../../model/timecode";
+import { classNames } from "../../common/classNames";
+import { Stepper } from "./Stepper";
+import { useDraft } from "./useDraft";
+
+interface TimecodeInputProps {
+  /** The field's accessible name. */
+  label: string;
+  valueMs: number;
+  fps: number;
+  onChange: (ms: number) => void;
+  className?: string;
+}
+
+export function TimecodeInput({ label, valueMs, fps, onChange, className }: TimecodeInputProps) {
+  const [draft, setDraft] = useDraft(valueMs);
+
+  // An untouched text is not read back: it is rounded to frames, and would move the time.
+  function commit() {
+    const typedMs = draft === null ? null : parseTimecode(draft, fps);
+    setDraft(null);
+    if (typedMs !== null) onChange(typedMs);
+  }
+
+  return (
+    <div className="custom-timecode-input field-box">
+      <input
+        type="text"
+        className={classNames("custom-timecode-field", className)}
+        aria-label={label}
+        placeholder="00:00:00:00"
+        spellCheck={false}
+        value={draft ?? formatTimecode(valueMs, fps)}
+        onChange={(event) => setDraft(event.target.value)}
+        onBlur={commit}
+        onKeyDown={(event) => event.key === "Enter" && event.currentTarget.blur()}
+      />
+      <Stepper
+        className="custom-timecode-stepper"
+        upClassName="custom-timecode-step-btn"
+        onStep={(direction) => onChange(Math.max(0, valueMs + direction * Math.round(1000 / fps)))}
+      />
+    </div>
+  );
+}

@@ -1,0 +1,21 @@
+/** The number that a typed text begins with ("3px" is 3), or null. */
+export function parseLeadingNumber(text: string): number | null {
+  const value = parseFloat(text);
+  return Number.isFinite(value) ? value : null;
+}
+
+/** Like `parseLeadingNumber`, and null for a number outside the bounds. */
+export function parseNumberWithin(text: string, min: number, max: number): number | null {
+  const value = parseLeadingNumber(text);
+  return value !== null && min <= value && value <= max ? value : null;
+}
+
+/** How many decimals a step has: 1 for 0.1, 2 for 0.25. */
+export const stepDecimals = (step: number) =>
+  step > 0 ? (String(step).split(".")[1]?.length ?? 0) : 0;
+
+export const roundToStepDecimals = (value: number, step: number) =>
+  Number(value.toFixed(stepDecimals(step)));
+
+export const formatWithStepDecimals = (value: number, step: number) =>
+  roundToStepDecimals(value, step).toFixed(stepDecimals(step));
