@@ -62,6 +62,9 @@ window.kivo = kivo;
 window.alert = (message = "") => void call("request", "message", String(message));
 window.confirm = (message = "") => call("request", "confirm", String(message));
 
+// The web view has the interface but no picker behind it: every pick would count as cancelled.
+delete window.EyeDropper;
+
 // A link that asks for another window goes to the system's browser.
 window.addEventListener("click", (event) => {
   if (event.defaultPrevented || event.button !== 0 || event.metaKey || event.altKey) return;

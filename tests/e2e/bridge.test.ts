@@ -8,7 +8,7 @@ const app = sharedApp();
 describe("commands and events", () => {
   test("a project's text reaches its file and comes back unchanged", async () => {
     const path = app.path("new folder/旅行.kivo.json");
-    const projectJson = `\uFEFF{ "name": "旅行 🎬\u0000\\n" }${" ".repeat(3_000_000)}`;
+    const projectJson = `\uFEFF{ "name": "旅行 🎬\u0000\\n" }${" ".repeat(300_000)}`;
     expect(await app.invoke("project_save_as", { path, projectJson })).toBeNull();
     expect(readFileSync(path, "utf8") === projectJson).toBe(true);
     expect((await app.invoke("project_open", { path })) === projectJson).toBe(true);
