@@ -79,8 +79,10 @@ export abstract class Input {
   async hover(target: Target) {
     const point = await this.pointOf(target);
     const [x, y] = [Math.round(point.x), Math.round(point.y)];
-    await this.page.evaluate(seenInput);
-    await this.desktop.xdotool("mousemove", "--window", this.window.id, x, y);
+    const moveTo = (x: number) => ["mousemove", "--window", this.window.id, x, y];
+    // A new page knows nothing of a pointer that is already there and so would not move.
+    const isNewPage = (await this.page.evaluate(seenInput)).x === -1;
+    await this.desktop.xdotool(...(isNewPage ? moveTo(x + 1) : []), ...moveTo(x));
     await this.delivered((seen) => seen.x === x && seen.y === y);
   }
 
