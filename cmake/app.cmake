@@ -21,10 +21,21 @@ set_target_properties(kivo_shell PROPERTIES AUTOMOC ON)
 target_compile_definitions(kivo_shell PUBLIC QT_NO_KEYWORDS)
 target_link_libraries(kivo_shell PUBLIC kivo_core Qt6::Widgets Qt6::WebChannel Qt6::WebEngineWidgets)
 
-add_executable(orvane src/main.cpp ${embedded_page})
-target_link_libraries(orvane PRIVATE kivo_shell)
-qt_add_resources(orvane shell PREFIX /shell BASE src/shell FILES src/shell/bridge.js)
+add_library(kivo_main OBJECT src/main.cpp ${embedded_page})
+target_link_libraries(kivo_main PRIVATE kivo_shell)
+qt_add_resources(kivo_main shell PREFIX /shell BASE src/shell FILES src/shell/bridge.js)
 set_source_files_properties(src/main.cpp PROPERTIES
   COMPILE_DEFINITIONS "KIVO_DEV_SERVER_URL=\"${KIVO_DEV_SERVER_URL}\"")
+
+add_executable(orvane)
+target_link_libraries(orvane PRIVATE kivo_main kivo_shell)
+
+if(KIVO_TESTS)
+  # The same objects linked with loopback service addresses. Built along with the program, so that
+  # the window tests never run an older one.
+  add_executable(orvane_loopback tests/core/support/loopback_services.cpp)
+  target_link_libraries(orvane_loopback PRIVATE kivo_main kivo_shell)
+  add_dependencies(orvane orvane_loopback)
+endif()
 
 configure_file(config/orvane.desktop.in com.orvel.kivo-lite.desktop @ONLY)
