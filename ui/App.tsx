@@ -65,7 +65,7 @@ export function App() {
   const openExport = useCallback(() => setIsExportOpen(true), []);
   const closeExport = useCallback(() => setIsExportOpen(false), []);
 
-  const updates = useUpdates(editor.showNotification);
+  const updates = useUpdates(editor.showNotification, () => lifeCycle.mayReplace("update"));
 
   const clipEdits = useClipEdits(editor);
   const fonts = useImportedFonts(editor);
@@ -136,13 +136,14 @@ export function App() {
 
       {reversal.isReversing && <ReverseProgressOverlay />}
       <Toast message={editor.notification} />
-      {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
-      {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}
       <DeleteWorkModal {...workActions.deletePrompt} />
       {editor.project && (
         <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
       )}
       <UpdateModal {...updates.dialog} />
+      {/* Last, because they may open over the update dialog. */}
+      {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
+      {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}
     </div>
   );
 }

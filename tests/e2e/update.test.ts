@@ -1,6 +1,6 @@
-import { copyFileSync, existsSync, readFileSync } from "node:fs";
+import { copyFileSync, existsSync, readdirSync, readFileSync } from "node:fs";
 import { createServer } from "node:https";
-import { dirname } from "node:path";
+import { dirname, join } from "node:path";
 import { beforeEach, expect, onTestFinished, test, vi } from "vitest";
 import {
   choosePanelAction,
@@ -96,7 +96,7 @@ test("a mandatory update stays on offer, even when the updater is missing", asyn
   expect(await buttons()).toEqual(["Update Now"]);
 });
 
-test("the hand-over passes ten arguments and ends the program, which the updater outlives", async () => {
+test("the hand-over saves the work, passes ten arguments, and the updater outlives the exit", async () => {
   const record = app.path("updater-arguments");
   // It reports only once the program has gone.
   const script = `#!/bin/sh
@@ -107,9 +107,18 @@ test("the hand-over passes ten arguments and ends the program, which the updater
     "Failed to launch updater.exe: ",
   );
 
+  await app.click(".top-bar ::-p-text(New Project)");
+  await app.click(".track-btn");
   await showOffer();
   await app.click("button::-p-text(Update Now)");
+  await app.click(".app-modal-btn::-p-text(Cancel)");
+  await expect.poll(buttons).toEqual(["Later", "Update Now"]);
+
+  await app.click("button::-p-text(Update Now)");
+  await app.click(".app-modal-btn::-p-text(Save Project)");
+  await app.click(".app-modal-btn::-p-text(Confirm)");
   expect(await app.exited()).toBe(0);
+  expect(readdirSync(join(app.dataFolder, "Projects"))).toHaveLength(1);
   await expect.poll(() => existsSync(record)).toBe(true);
   expect(readFileSync(record, "utf8").split("\0").slice(0, -1)).toEqual([
     ...["--url", OFFER.download_url],

@@ -17,8 +17,8 @@ import type { Editor } from "./useEditor";
 import { usePrompt } from "./usePrompt";
 import { useStableCallback } from "./useStableCallback";
 
-/** What is about to replace the open project. */
-export type Replacement = "new" | "open";
+/** What is about to replace the open project, or to end the program with it. */
+export type Replacement = "new" | "open" | "update";
 export type UnsavedAnswer = "save" | "discard" | "cancel";
 
 interface Options {
@@ -137,6 +137,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     onProjectNew,
     onProjectOpen,
     openProject,
+    mayReplace,
     saveProject,
     saveProjectAs,
     renamePrompt,

@@ -3,8 +3,14 @@ import { updateCheck, type UpdateCheckResult, updateStartInstall } from "../brid
 import { type MessageKey, translateWithFallback } from "../i18n/translate";
 import { useStableCallback } from "./useStableCallback";
 
-/** The update check, and the properties of the dialog that offers what it found. */
-export function useUpdates(showNotification: (text: string) => void) {
+/**
+ * The update check, and the properties of the dialog that offers what it found. An update ends the
+ * program, so `mayExit` first gets its chance to save the user's work, or to say no.
+ */
+export function useUpdates(
+  showNotification: (text: string) => void,
+  mayExit: () => Promise<boolean>,
+) {
   const [updateInfo, setUpdateInfo] = useState<UpdateCheckResult | null>(null);
   const [startingUpdate, setStartingUpdate] = useState(false);
   const checkingUpdate = useRef(false);
@@ -36,6 +42,7 @@ export function useUpdates(showNotification: (text: string) => void) {
     if (!updateInfo?.downloadUrl || startingUpdate) return;
     setStartingUpdate(true);
     try {
+      if (!(await mayExit())) return setStartingUpdate(false);
       // On success the program exits, so the dialog is left as it is.
       await updateStartInstall(updateInfo.downloadUrl, updateInfo.packageHash);
     } catch (error) {

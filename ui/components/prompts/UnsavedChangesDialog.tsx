@@ -6,6 +6,7 @@ import { Modal, ModalButton, ModalHeader } from "../common/Modal";
 const WORDING = {
   new: { subtitle: "dialog.unsaved.subtitle", save: "dialog.unsaved.saveAndNew" },
   open: { subtitle: "dialog.unsaved.subtitleOpen", save: "dialog.unsaved.saveAndOpen" },
+  update: { subtitle: "update.modal.label", save: "topbar.saveProject" },
 } as const;
 
 export function UnsavedChangesDialog({ question, answer }: OpenPrompt<Replacement, UnsavedAnswer>) {
