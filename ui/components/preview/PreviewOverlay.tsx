@@ -1,5 +1,6 @@
 import { useRef } from "react";
 import { toDegrees, wrapDegrees } from "../../model/math";
+import { findClip } from "../../model/project";
 import type { Frame } from "../../model/stage";
 import {
   collectTransformTargets,
@@ -14,6 +15,7 @@ import {
   type TransformTarget,
 } from "../../model/stageTransform";
 import type { ClipLayout, KivoProject, Point, Rect } from "../../model/types";
+import { useStableCallback } from "../../state/useStableCallback";
 import { frameStyle } from "./frameStyle";
 import { TransformBox } from "./TransformBox";
 import { type ToStagePoint, useHandleDrag } from "./useHandleDrag";
@@ -26,16 +28,17 @@ export interface SelectionProps {
   onUpdateClipLayout: (clipId: string, layout: ClipLayout) => void;
 }
 
-interface OverlayProps extends Pick<SelectionProps, "onUpdateClipLayout"> {
+interface OverlayProps {
   selected: TransformTarget[];
   toStagePoint: ToStagePoint;
+  commit: (target: TransformTarget, toLayout: (target: TransformTarget) => ClipLayout) => void;
 }
 
 /** Only the frame follows the pointer; the clip changes once, at the release. */
 function TransformOverlay(props: OverlayProps & { onClick: (point: Point) => void }) {
   const { running, press } = useHandleDrag<TransformTarget>(props.toStagePoint, {
     begins: (drag) => drag.handle !== "move" || exceedsDragThreshold(drag),
-    onCommit: (target, drag) => props.onUpdateClipLayout(target.id, dragLayout(target, drag)),
+    onCommit: (target, drag) => props.commit(target, (newest) => dragLayout(newest, drag)),
     onClick: props.onClick,
   });
   const target = running?.subject ?? props.selected[0];
@@ -58,14 +61,14 @@ function TransformOverlay(props: OverlayProps & { onClick: (point: Point) => voi
   );
 }
 
-function GroupTransformOverlay({ selected, toStagePoint, onUpdateClipLayout }: OverlayProps) {
+function GroupTransformOverlay({ selected, toStagePoint, commit }: OverlayProps) {
   const { running, press } = useHandleDrag<TransformTarget[]>(toStagePoint, {
     begins: ({ from, to }) => from.x !== to.x || from.y !== to.y,
     onCommit(members, drag) {
       const bounds = computeGroupBounds(members);
       for (const member of members) {
         const frame = dragGroupFrame(member.rectPx, bounds, drag);
-        onUpdateClipLayout(member.id, layoutAtFrame(member, frame));
+        commit(member, (newest) => layoutAtFrame(newest, frame));
       }
     },
   });
@@ -110,7 +113,13 @@ export function PreviewOverlay(props: PreviewOverlayProps) {
     else props.onSelectClip(clipId);
   };
 
-  const overlay = { selected, toStagePoint, onUpdateClipLayout };
+  // The layout may have changed since the press: leaving a field of the inspector commits it.
+  const commit: OverlayProps["commit"] = useStableCallback((target, toLayout) => {
+    const layout = findClip(project, target.id)?.clip.layout ?? target.layout;
+    onUpdateClipLayout(target.id, toLayout({ ...target, layout }));
+  });
+
+  const overlay = { selected, toStagePoint, commit };
   return (
     <div
       ref={layer}
