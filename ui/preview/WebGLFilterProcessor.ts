@@ -32,6 +32,16 @@ function createProgram(gl: GL, pass: FilterPass) {
   return null;
 }
 
+/** One triangle that covers the whole target, as the vertices of the next draws. */
+function createGeometry(gl: GL) {
+  const buffer = gl.createBuffer();
+  gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+  gl.bufferData(gl.ARRAY_BUFFER, Float32Array.of(0, 0, 2, 0, 0, 2), gl.STATIC_DRAW);
+  gl.enableVertexAttribArray(0);
+  gl.vertexAttribPointer(0, 2, gl.FLOAT, false, 0, 0);
+  return buffer;
+}
+
 /** Leaves the new texture bound. */
 function createTexture(gl: GL) {
   const texture = gl.createTexture();
@@ -89,6 +99,7 @@ export class WebGLFilterProcessor {
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);
     gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
 
+    const geometry = createGeometry(gl);
     const framebuffer = gl.createFramebuffer();
     for (const [index, { program, settings }] of steps.entries()) {
       const output = index < steps.length - 1 ? drawIntoTexture(gl, framebuffer) : null;
@@ -105,6 +116,7 @@ export class WebGLFilterProcessor {
       input = output;
     }
     gl.deleteFramebuffer(framebuffer);
+    gl.deleteBuffer(geometry);
     return this.canvas;
   }
 

@@ -9,12 +9,12 @@ export interface FilterPass {
   fragmentShader: string;
 }
 
-/** One triangle that covers the target; it needs no vertex data. */
 export const VERTEX_SHADER = `#version 300 es
+layout(location = 0) in vec2 a_texCoord;
 out vec2 v_texCoord;
 void main() {
-  v_texCoord = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  gl_Position = vec4(v_texCoord * 2.0 - 1.0, 0.0, 1.0);
+  v_texCoord = a_texCoord;
+  gl_Position = vec4(a_texCoord * 2.0 - 1.0, 0.0, 1.0);
 }`;
 
 /** `steps` changes `rgb`; `at` samples a neighbour, by texels. */
