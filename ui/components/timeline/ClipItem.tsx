@@ -15,6 +15,9 @@ import { ClipLabel, type Label, mediumLabel } from "./ClipLabel";
 import type { HoverHandlers } from "./useClipHover";
 import "./clips.css";
 
+/** Nothing of a label would show in a narrower block, and zoomed out there are a great many. */
+const MIN_LABEL_WIDTH_PX = 12;
+
 export type ClipHandlers = HoverHandlers &
   Pick<TimelineGestures, "onClipPointerDown" | "onClipTrimPointerDown"> & {
     onClipDoubleClick: (clip: KivoClip, track: KivoTrack) => void;
@@ -73,6 +76,7 @@ export const ClipItem = memo(function ClipItem(props: ClipItemProps) {
   const { clip, track, startMs, endMs, pixelsPerMs, isSelected, isTrimming, handlers } = props;
   const { t } = useI18n();
   const label = clipLabel(clip, props.medium, t);
+  const widthPx = (endMs - startMs) * pixelsPerMs;
   const trimHandle = (edge: TrimEdge) =>
     props.isTrimmable && (
       <div
@@ -86,7 +90,7 @@ export const ClipItem = memo(function ClipItem(props: ClipItemProps) {
       className={classNames("clip-block", isSelected && "selected", isTrimming && "trimming")}
       data-clip-id={clip.id}
       data-kind={label?.badge}
-      style={{ left: startMs * pixelsPerMs, width: (endMs - startMs) * pixelsPerMs }}
+      style={{ left: startMs * pixelsPerMs, width: widthPx }}
       onPointerDown={(event) => handlers.onClipPointerDown(event, clip, track.id)}
       onPointerEnter={(event) => handlers.onClipPointerEnter(event, clip)}
       onPointerMove={handlers.onClipPointerMove}
@@ -95,10 +99,12 @@ export const ClipItem = memo(function ClipItem(props: ClipItemProps) {
     >
       {clip.asset_id === SUBTITLE_GROUP_ASSET_ID && <Cues {...props} />}
       {trimHandle("left")}
-      <ClipLabel
-        {...(label ?? { badge: "audio", name: "Audio" })}
-        durationMs={label?.badge === "subtitle" ? undefined : endMs - startMs}
-      />
+      {widthPx >= MIN_LABEL_WIDTH_PX && (
+        <ClipLabel
+          {...(label ?? { badge: "audio", name: "Audio" })}
+          durationMs={label?.badge === "subtitle" ? undefined : endMs - startMs}
+        />
+      )}
       {trimHandle("right")}
     </div>
   );

@@ -13,6 +13,7 @@ const SCISSORS_HEIGHT_PX = 48;
 const INITIAL_TOP_PX = 64;
 const MIN_TOP_PX = 4;
 const TOOLTIP_DROP_PX = 8;
+const TOOLTIP_HEIGHT_PX = 64;
 /** Left of this, counted from the panel's edge, the tooltip has no room on the playhead's left. */
 const TOOLTIP_FLIP_PX = 350;
 
@@ -34,11 +35,14 @@ export function PlayheadScissors(props: PlayheadScissorsProps) {
   if (isPlaying && isHovered) setHovered(false);
   // A share of the viewport's height, so that the scissors keep their place when it is resized.
   const [topShare, setTopShare] = useState<number | null>(null);
-  if (topShare === null && viewport.height > 0) setTopShare(INITIAL_TOP_PX / viewport.height);
+  /** Keeps something of that height inside the viewport. */
+  const fit = (topPx: number, heightPx: number) =>
+    clamp(topPx, MIN_TOP_PX, viewport.height - heightPx);
+  if (topShare === null && viewport.height > 0) {
+    setTopShare(fit(INITIAL_TOP_PX, SCISSORS_HEIGHT_PX) / viewport.height);
+  }
 
-  const wantedTop = Math.round((topShare ?? 0) * viewport.height);
-  const top =
-    viewport.scrollTop + clamp(wantedTop, MIN_TOP_PX, viewport.height - SCISSORS_HEIGHT_PX);
+  const topPx = fit(Math.round((topShare ?? 0) * viewport.height), SCISSORS_HEIGHT_PX);
   const x = viewport.scrollLeft + viewportX;
   const flipped = TRACK_HEADER_WIDTH_PX + viewportX < TOOLTIP_FLIP_PX;
 
@@ -47,9 +51,9 @@ export function PlayheadScissors(props: PlayheadScissorsProps) {
       {!isPlaying && (
         <div
           className={classNames("playhead-scissors", scrub.held === "scissors" && "dragging")}
-          style={{ left: x - SCISSORS_HALF_WIDTH_PX, top }}
+          style={{ left: x - SCISSORS_HALF_WIDTH_PX, top: viewport.scrollTop + topPx }}
           onPointerDown={(event) =>
-            scrub.onScissorsPress(event, (topPx) => setTopShare(topPx / viewport.height))
+            scrub.onScissorsPress(event, (newTopPx) => setTopShare(newTopPx / viewport.height))
           }
           onPointerEnter={() => setHovered(true)}
           onPointerLeave={() => setHovered(false)}
@@ -64,7 +68,7 @@ export function PlayheadScissors(props: PlayheadScissorsProps) {
           className={classNames("scissor-tooltip", flipped && "flip-right")}
           style={{
             left: x + (flipped ? SCISSORS_HALF_WIDTH_PX : -SCISSORS_HALF_WIDTH_PX),
-            top: top + TOOLTIP_DROP_PX,
+            top: viewport.scrollTop + fit(topPx + TOOLTIP_DROP_PX, TOOLTIP_HEIGHT_PX),
           }}
         >
           {isHovered && !scrub.held && (

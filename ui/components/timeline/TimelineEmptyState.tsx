@@ -1,5 +1,10 @@
 import { useI18n } from "../../i18n/I18nProvider";
+import { classNames } from "../common/classNames";
 import "./emptyState.css";
+
+/** Below these heights the type shrinks, and then the actions move up into view. */
+const LOW_PX = 320;
+const CRAMPED_PX = 210;
 
 export interface TimelineEmptyStateProps {
   onProjectNew: () => void;
@@ -7,7 +12,7 @@ export interface TimelineEmptyStateProps {
   onFeedback: () => void;
 }
 
-export function TimelineEmptyState(props: TimelineEmptyStateProps) {
+export function TimelineEmptyState(props: TimelineEmptyStateProps & { heightPx: number }) {
   const { t } = useI18n();
   const action = (className: string, label: string, onClick: () => void) => (
     <button type="button" className={className} title={label} onClick={() => onClick()}>
@@ -15,7 +20,14 @@ export function TimelineEmptyState(props: TimelineEmptyStateProps) {
     </button>
   );
   return (
-    <div className="timeline-empty-state" dir="auto">
+    <div
+      className={classNames(
+        "timeline-empty-state",
+        props.heightPx < LOW_PX && "low",
+        props.heightPx < CRAMPED_PX && "cramped",
+      )}
+      dir="auto"
+    >
       <div className="timeline-empty-badge">{t("timeline.empty.badge")}</div>
       <div className="timeline-empty-title">{t("timeline.empty.title")}</div>
       <div className="timeline-empty-desc">{t("timeline.empty.desc")}</div>

@@ -129,7 +129,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
       </div>
 
       <div className="timeline-tracks-wrapper">
-        {!project && <TimelineEmptyState {...props} />}
+        {!project && <TimelineEmptyState {...props} heightPx={viewport.height} />}
         <div
           ref={headersRef}
           className="timeline-track-headers"

@@ -7,8 +7,8 @@ import { formatDurationTimecode } from "../../model/timecode";
 import type { KivoProject, MediaItem } from "../../model/types";
 import { classNames } from "../common/classNames";
 
-/** With less room than this on the pointer's right, the tooltip opens to the left. */
-const ROOM_NEEDED_PX = 200;
+/** With less room than this towards the window's edge, the tooltip opens to the other side. */
+const ROOM_NEEDED_PX = { x: 200, y: 90 };
 
 interface TimelineTooltipProps {
   hint: TimelineHint;
@@ -27,10 +27,11 @@ function clipTooltipName({ hint, project, mediaItems }: TimelineTooltipProps): s
 export function TimelineTooltip(props: TimelineTooltipProps) {
   const { t } = useI18n();
   const { startMs, endMs, position } = props.hint;
-  const opensLeft = position.x > window.innerWidth - ROOM_NEEDED_PX;
+  const opensLeft = position.x > window.innerWidth - ROOM_NEEDED_PX.x;
+  const opensUp = position.y > window.innerHeight - ROOM_NEEDED_PX.y;
   return createPortal(
     <div
-      className={classNames("timeline-tooltip", opensLeft && "flip-left")}
+      className={classNames("timeline-tooltip", opensLeft && "flip-left", opensUp && "flip-up")}
       style={{ left: position.x, top: position.y }}
     >
       <div className="timeline-tooltip-name">{clipTooltipName(props)}</div>
