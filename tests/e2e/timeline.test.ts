@@ -50,6 +50,8 @@ beforeAll(async () => {
 });
 
 test("media are dragged onto the tracks that take them", async () => {
+  const paths = [await makeAudio(app.path("speech.wav"), { seconds: 7 })];
+  await app.invoke("local_library_add", { paths });
   await arrange(sampleTrack("video"));
   /** Held by its card's left edge, the medium starts under the pointer. */
   const drop = async (name: string, to: Point, beforeRelease?: () => Promise<void>) =>
@@ -79,9 +81,19 @@ test("media are dragged onto the tracks that take them", async () => {
     await expect.poll(() => app.texts(".dragging-asset-preview")).toEqual(["film.mp4"]);
   });
 
+  // A library medium is probed on its way, and snaps by its true end.
+  await app.click("::-p-text(Local Assets)");
+  await drop("speech.wav", await timeline.at("voice", 6100), () =>
+    expect.poll(() => timeline.spans("voice", ".ghost-preview")).toEqual([[6000, 7000]]),
+  );
+  await expectSpans("voice", [6000, 7000]);
+
   await app.click(".asset-tab[title=Text]");
   await drop("Static Subtitle", await timeline.at("text", 3100));
   await expectSpans("text", [3000, 3000]);
+
+  await app.doubleClick(await timeline.at("text", 4000));
+  await app.page.waitForSelector("textarea:focus");
 
   const saved = (await savedProject(app)).timeline.tracks.flatMap((track) => track.clips);
   expect(saved.map((clip) => clip.asset_id)).toEqual([
@@ -89,6 +101,7 @@ test("media are dragged onto the tracks that take them", async () => {
     "video",
     STATIC_TEXT_ASSET_ID,
     "sound",
+    expect.stringMatching(/^asset-/),
   ]);
   expect(await app.page.$(".asset-dragging, .dragging-asset-preview, .snap-line")).toBeNull();
 });
@@ -119,7 +132,7 @@ test("a click only selects; a drag moves, snaps and can be undone", async () => 
   await expectSpans("video", [0, 6000], [6000, 4000]);
   await app.drag(await timeline.at("video", 2000), await timeline.at("pip", 16_000));
   await expectSpans("video", [0, 4000]);
-  await expectSpans("pip", [14_210 - 10, 6000]);
+  await expectSpans("pip", [14_200, 6000]);
 
   await app.click(UNDO);
   await app.click(UNDO);
@@ -244,6 +257,13 @@ test("scrubbing and dragging scroll a long timeline, and zooming keeps its middl
   const scrolledPx = await timeline.scrollLeft();
   await app.drag(".playhead-handle", atEdge, { beforeRelease: scrollsPast(scrolledPx + 100) });
   expect(await timeline.playheadMs()).toBeGreaterThan(visibleMs + 6000);
+
+  const pausedMs = await middleMs();
+  await app.click('[title="Play/Pause"]');
+  await app.page.waitForSelector(".playhead-scissors", { hidden: true });
+  await app.click(await timeline.at("ruler", pausedMs));
+  await app.page.waitForSelector(".playhead-scissors");
+  expect(await timeline.playheadMs()).toEqual(near(pausedMs));
 
   const before = await middleMs();
   await app.click('button[aria-label="Zoom in"]');
