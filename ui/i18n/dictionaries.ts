@@ -1,4 +1,5 @@
 import type { LocaleCode } from "./locale";
+import { de } from "./locales/de";
 import { type Dictionary, en } from "./locales/en";
 
-export const DICTIONARIES: Partial<Record<LocaleCode, Dictionary>> = { en };
+export const DICTIONARIES: Partial<Record<LocaleCode, Dictionary>> = { de, en };
