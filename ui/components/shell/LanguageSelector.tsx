@@ -7,7 +7,11 @@ export const LanguageSelector = memo(function LanguageSelector() {
   return (
     <label className="language-selector">
       <span>{t("language.current")}</span>
-      <select value={locale} onChange={(event) => setLocale(event.target.value)}>
+      <select
+        aria-label={t("language.current")}
+        value={locale}
+        onChange={(event) => setLocale(event.target.value)}
+      >
         {SUPPORTED_LOCALES.map(({ code, label }) => (
           <option key={code} value={code}>
             {label}
