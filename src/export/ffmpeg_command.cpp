@@ -6,7 +6,10 @@ namespace kivo {
 namespace {
 
 /// Every input keeps its decoder, and every decoder thread its frames, until the export ends.
-constexpr std::size_t max_inputs_with_all_threads = 4;
+Args decoder_thread_args(std::size_t input_count) {
+  if (input_count <= 4) return {};
+  return {"-threads", input_count <= 16 ? "2" : "1"};
+}
 
 std::string quoted_word(std::string_view word) {
   std::string quoted = "\"";
@@ -34,7 +37,7 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
   const auto add = [&](const Args& more) { args.insert(args.end(), more.begin(), more.end()); };
 
   for (const ExportInput& input : graph.inputs) {
-    if (graph.inputs.size() > max_inputs_with_all_threads) add({"-threads", "2"});
+    add(decoder_thread_args(graph.inputs.size()));
     if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
     add(ffmpeg_input_args(input.path));
   }

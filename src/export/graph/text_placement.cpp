@@ -31,7 +31,7 @@ struct TextBlock {
   /// How far italic vertical text leans over one line pitch.
   double italic_step = 0;
 
-  double line_top(double line) const { return top + line * line_pitch; }
+  double line_top(std::size_t line) const { return top + static_cast<double>(line) * line_pitch; }
 };
 
 /// What the page measured of the text as it showed it, in output pixels.
@@ -41,9 +41,9 @@ struct Measurement {
   CharOffsets y;
 };
 
-struct Point {
-  double x = 0;
-  double y = 0;
+struct Position {
+  std::string x;
+  std::string y;
 };
 
 Side side_of(const ClipLayout& layout) {
@@ -102,11 +102,27 @@ double left_of_lines(const TextBlock& block, double width) {
 /// Columns at a side of the box give up their leading, so that the characters meet the edge.
 double left_of_columns(const TextBlock& block, double width) {
   const double spare = block.box.width - width;
-  if (block.side == Side::left) return 0.15 * block.font_size - block.half_leading;
+  if (block.side == Side::left) return -block.half_leading;
   return block.side == Side::right ? block.half_leading + spare : spare * 0.5;
 }
 
-std::vector<TextRun> place_lines(const TextBlock& block) {
+std::string pixels(double value) {
+  return fmt::format("{:.1f}", value);
+}
+
+/// drawtext puts the top of the ink at y, which would hang a full stop level with the top of a
+/// capital. Taking off the run's own ascent stands it on the baseline of its em square.
+std::string on_baseline(const TextBlock& block, double em_top) {
+  constexpr double baseline_in_em = 0.88;
+  return pixels(em_top + baseline_in_em * block.font_size) + "-ascent";
+}
+
+/// A measured block begins at the top of its first line's leading.
+std::string on_measured_line(const TextBlock& block, std::size_t line) {
+  return on_baseline(block, block.line_top(line) + block.half_leading);
+}
+
+std::vector<TextRun> place_lines(const TextBlock& block, bool measured) {
   std::string x = "0";
   if (block.side == Side::right) x = fmt::format("{:.1f}-tw", block.box.width);
   if (block.side == Side::centre) x = fmt::format("({:.1f}-tw)/2", block.box.width);
@@ -115,28 +131,22 @@ std::vector<TextRun> place_lines(const TextBlock& block) {
     return {{block.lines.front(), x, fmt::format("({:.1f}-th)/2", block.box.height)}};
   }
   std::vector<TextRun> runs;
-  for (const std::string_view line : block.lines) {
-    const double y = block.line_top(static_cast<double>(runs.size()));
-    runs.push_back({line, x, fmt::format("{:.1f}", y)});
+  for (std::size_t line = 0; line < block.lines.size(); ++line) {
+    runs.push_back({block.lines[line], x,
+                    measured ? on_measured_line(block, line) : pixels(block.line_top(line))});
   }
   return runs;
 }
 
-/// `corner(line, index)` gives a character's top left; its em square begins `leading` below that.
-template <typename Corner>
-std::vector<TextRun> place_characters(const TextBlock& block, double leading, Corner corner) {
-  // drawtext puts the top of the ink at y, which would hang a full stop level with the top of a
-  // capital. Taking off the glyph's own ascent stands every character on the baseline.
-  constexpr double baseline_in_em = 0.88;
-  const double baseline = leading + baseline_in_em * block.font_size;
-
+/// `position_of(line, index)` places one character.
+template <class PositionOf>
+std::vector<TextRun> place_characters(const TextBlock& block, PositionOf position_of) {
   std::vector<TextRun> runs;
   for (std::size_t line = 0; line < block.lines.size(); ++line) {
     const auto glyphs = characters(block.lines[line]);
     for (std::size_t index = 0; index < glyphs.size(); ++index) {
-      const Point at = corner(line, index);
-      runs.push_back({glyphs[index].bytes, fmt::format("{:.1f}", at.x),
-                      fmt::format("{:.1f}+{:.1f}-ascent", at.y, baseline)});
+      Position at = position_of(line, index);
+      runs.push_back({glyphs[index].bytes, std::move(at.x), std::move(at.y)});
     }
   }
   return runs;
@@ -144,8 +154,9 @@ std::vector<TextRun> place_characters(const TextBlock& block, double leading, Co
 
 std::vector<TextRun> place_spaced(const TextBlock& block) {
   const double advance = block.font_size + block.letter_spacing;
-  return place_characters(block, 0, [&](std::size_t line, std::size_t index) {
-    return Point{static_cast<double>(index) * advance, block.line_top(static_cast<double>(line))};
+  return place_characters(block, [&](std::size_t line, std::size_t index) {
+    return Position{pixels(static_cast<double>(index) * advance),
+                    on_baseline(block, block.line_top(line))};
   });
 }
 
@@ -160,33 +171,37 @@ std::vector<TextRun> place_columns(const TextBlock& block) {
   const double step = block.letter_spacing + 0.85 * block.line_pitch;
   const auto longest = static_cast<double>(max_line_chars(block.lines));
   const double top = (block.box.height - longest * step) * 0.5;
-  const double left = left_of_columns(block, block.nominal_extent);
-  return place_characters(block, 0, [&](std::size_t line, std::size_t index) {
+  const double inset = block.side == Side::left ? 0.15 * block.font_size : 0;
+  const double left = left_of_columns(block, block.nominal_extent) + inset;
+  return place_characters(block, [&](std::size_t line, std::size_t index) {
     const auto column = static_cast<double>(block.lines.size() - 1 - line);
     const auto row = static_cast<double>(index);
-    return Point{column * block.line_pitch + left + row * block.italic_step, top + row * step};
+    return Position{pixels(column * block.line_pitch + left + row * block.italic_step),
+                    on_baseline(block, top + row * step)};
   });
-}
-
-double measured_x(const TextBlock& block, const Measurement& measured, std::size_t line,
-                  std::size_t index) {
-  return offset_or(measured.x, line, index, static_cast<double>(index) * block.font_size);
 }
 
 std::vector<TextRun> place_measured_lines(const TextBlock& block, const Measurement& measured) {
   const double left = left_of_lines(block, measured.width);
-  return place_characters(block, block.half_leading, [&](std::size_t line, std::size_t index) {
-    return Point{measured_x(block, measured, line, index) + left,
-                 block.line_top(static_cast<double>(line))};
+  return place_characters(block, [&](std::size_t line, std::size_t index) {
+    const double unmeasured = static_cast<double>(index) * block.font_size;
+    return Position{pixels(offset_or(measured.x, line, index, unmeasured) + left),
+                    on_measured_line(block, line)};
   });
 }
 
+/// Characters are centred in their column, as the page shows them. The measured x offsets would
+/// not do: they give a box as wide as the font is high, which begins outside the text's own box.
 std::vector<TextRun> place_measured_columns(const TextBlock& block, const Measurement& measured) {
   const double left = left_of_columns(block, measured.width);
-  return place_characters(block, 0, [&](std::size_t line, std::size_t index) {
+  // A final line feed opens no column on the page.
+  const auto columns =
+      static_cast<double>(block.lines.size() - (block.lines.back().empty() ? 1 : 0));
+  return place_characters(block, [&](std::size_t line, std::size_t index) {
+    const double centre = left + (columns - static_cast<double>(line) - 0.5) * block.line_pitch;
     const double down = offset_or(measured.y, line, index, 0);
     const double lean = down / std::max(block.line_pitch, 1.0) * block.italic_step;
-    return Point{measured_x(block, measured, line, index) + left + lean, block.top + down};
+    return Position{pixels(centre + lean) + "-tw/2", on_baseline(block, block.top + down)};
   });
 }
 
@@ -213,7 +228,7 @@ TextPlacement place_text(std::string_view content, const ClipLayout& layout, con
   const std::int32_t font_px = truncate_to_int(block.font_size);
   const bool vertical = is_vertical(layout);
   if (!vertical && layout.letter_spacing.value_or(0) == 0) {
-    return {font_px, false, place_lines(block)};
+    return {font_px, false, place_lines(block, layout.measured_text_height_ref.has_value())};
   }
   if (const auto measured = measurement_of(layout, canvas)) {
     const auto place = vertical ? place_measured_columns : place_measured_lines;

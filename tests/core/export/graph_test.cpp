@@ -202,6 +202,7 @@ TEST(ExportFont, BoldNeedsTheDefaultFont) {
 
 TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
   // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart.
+  // "_" marks a y that is a baseline.
   const auto place = [](ClipLayout layout, const std::string& align, bool measured) {
     layout.w = 400.0 / 960;
     layout.h = 0.5;
@@ -215,19 +216,20 @@ TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
     }
     std::string placed;
     for (const TextRun& run : place_text("aé\nc", layout, {960, 400}).runs) {
-      placed += fmt::format("{}@{},{} ", run.text, run.x, run.y.substr(0, run.y.find('+')));
+      placed += fmt::format("{}@{},{} ", run.text, run.x, replace_all(run.y, "-ascent", "_"));
     }
     return placed;
   };
   const ClipLayout spaced{.letter_spacing = 20};
   const ClipLayout italic{.font_style = "Italic"};
   EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,50.0 c@(400.0-tw)/2,110.0 ");
-  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,40.0 c@400.0-tw,100.0 ");
-  EXPECT_EQ(place(spaced, "right", false), "a@0.0,50.0 é@60.0,50.0 c@0.0,110.0 ");
-  EXPECT_EQ(place(spaced, "right", true), "a@305.0,40.0 é@335.0,40.0 c@300.0,100.0 ");
-  EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,39.0 é@62.5,100.0 c@2.5,39.0 ");
-  EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,49.0 é@365.8,100.0 c@295.0,49.0 ");
-  EXPECT_EQ(place(italic, "vertical-center", true), "a@155.0,40.0 é@194.0,90.0 c@150.0,40.0 ");
+  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,89.0_ c@400.0-tw,149.0_ ");
+  EXPECT_EQ(place(spaced, "right", false), "a@0.0,94.0_ é@60.0,94.0_ c@0.0,154.0_ ");
+  EXPECT_EQ(place(spaced, "right", true), "a@305.0,89.0_ é@335.0,89.0_ c@300.0,149.0_ ");
+  EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,83.0_ é@62.5,144.0_ c@2.5,83.0_ ");
+  EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,93.0_ é@365.8,144.0_ c@295.0,93.0_ ");
+  EXPECT_EQ(place(italic, "vertical-center", true),
+            "a@240.0-tw/2,84.0_ é@249.0-tw/2,134.0_ c@180.0-tw/2,84.0_ ");
 }
 
 }  // namespace

@@ -153,6 +153,20 @@ TEST_F(ExportText, VerticalTextRunsDownItsColumnsFromTheRight) {
   EXPECT_NEAR(first.top + first.bottom, 240, 6);
 }
 
+TEST_F(ExportText, NarrowCharactersOfMeasuredVerticalTextStayInsideTheBox) {
+  // As the page measures it, in a box fitted to the text.
+  ClipLayout& layout = show("国\nl\n");
+  layout.text_align = "vertical-center";
+  layout.w = 398.0 / 1920;
+  layout.measured_text_width_ref = 398;
+  layout.measured_text_height_ref = 160;
+  layout.char_x_offsets_ref = {{178}, {-14}, {}};
+  layout.char_y_offsets_ref = {{0}, {0}, {}};
+  const Frame frame = export_frames().at(0);
+  EXPECT_NEAR(frame.ink(0, 48).left + frame.ink(0, 48).right, 2 * 24, 3);
+  EXPECT_NEAR(frame.ink(48).left + frame.ink(48).right, 2 * 72, 3);
+}
+
 TEST_F(ExportText, SubtitlesShowAtTheBottomWhileTheirClipCoversThem) {
   const std::vector<SubtitleItem> cues{{0, 200, "Trimmed"}, {200, 700, "Split"}, {800, 900, "End"}};
   edit.add_cues(cues, 300, 200);
