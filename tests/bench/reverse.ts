@@ -1,28 +1,12 @@
 // Reversing two minutes of 1080p30, whose decoded frames come to 11 GB.
 
-import { readdirSync, readFileSync } from "node:fs";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
 import { waitFor } from "../e2e/support/system";
+import { peakBytes } from "./support/memory";
 import { report } from "./support/report";
 
 const SECONDS = 120;
-
-/** The most memory that the program, or one of its running children, has held so far. */
-function peakBytes(pid: number) {
-  const peaksKb = readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name))
-    .map((name) => {
-      try {
-        const status = readFileSync(`/proc/${name}/status`, "utf8");
-        const isOurs = new RegExp(`^P?Pid:\\s+${pid}$`, "m").test(status);
-        return isOurs ? Number(/^VmHWM:\s+(\d+)/m.exec(status)?.[1] ?? 0) : 0;
-      } catch {
-        return 0; // It has just ended.
-      }
-    });
-  return Math.max(...peaksKb) * 1024;
-}
 
 const app = await App.launch();
 try {
