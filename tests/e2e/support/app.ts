@@ -270,6 +270,10 @@ export class App extends Input {
       const replaceQuestion = open.find(({ id }) => !others.has(id));
       if (replaceQuestion) await this.desktop.xdotool("key", "alt+y");
     });
-    if ((await this.dialogs()).length === 0) await this.desktop.focus(this.window);
+    // The answer may bring up a message box at any moment, which then keeps the keyboard.
+    await waitFor(
+      "the keyboard focus",
+      async () => (await this.dialogs()).length > 0 || this.desktop.tryFocus(this.window),
+    );
   }
 }

@@ -61,11 +61,15 @@ export class Desktop {
     return (await this.windows()).some((window) => window.id === id);
   }
 
-  async focus({ id }: NativeWindow) {
-    await waitFor("the keyboard focus", async () => {
-      if (Number(await this.xdotool("getwindowfocus")) === Number(id)) return true;
-      await this.run("wmctrl", "-i", "-a", id);
-    });
+  async focus(window: NativeWindow) {
+    await waitFor("the keyboard focus", () => this.tryFocus(window));
+  }
+
+  /** Whether the window has the keyboard; asks for it if not. */
+  async tryFocus({ id }: NativeWindow) {
+    if (Number(await this.xdotool("getwindowfocus")) === Number(id)) return true;
+    await this.run("wmctrl", "-i", "-a", id);
+    return false;
   }
 
   /** The window's inside, in screen pixels. */

@@ -48,6 +48,8 @@ export const ExportModal = memo(function ExportModal({
 function ProgressView({ progress, onCancel }: { progress: ExportProgress; onCancel: () => void }) {
   const { t } = useI18n();
   const percent = Math.round(progress.percent * 100);
+  // FFmpeg counts microseconds; hundredths are all a reader can follow.
+  const time = progress.time_str.replace(/(\.\d\d)\d+$/, "$1");
   return (
     <>
       <div className="app-modal-body export-progress">
@@ -55,9 +57,7 @@ function ProgressView({ progress, onCancel }: { progress: ExportProgress; onCanc
         <div className="export-progress-bar" role="progressbar" aria-valuenow={percent}>
           <div className="export-progress-fill" style={{ width: `${progress.percent * 100}%` }} />
         </div>
-        <div className="export-note">
-          {t("export.progress.elapsed", { time: progress.time_str, percent })}
-        </div>
+        <div className="export-note">{t("export.progress.elapsed", { time, percent })}</div>
       </div>
       <div className="app-modal-actions">
         <ModalButton variant="danger" onClick={onCancel}>

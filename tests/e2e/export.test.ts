@@ -1,0 +1,169 @@
+import { rmSync } from "node:fs";
+import { beforeEach, expect, test } from "vitest";
+import { centredLayout } from "../../ui/model/layout";
+import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
+import { dropCard, importMedia, importSubtitle, showTab } from "./support/assets";
+import { openProject } from "./support/editor";
+import { sharedApp } from "./support/fixture";
+import {
+  colorDistance,
+  decodeFrame,
+  decodeSamples,
+  loudness,
+  makeAudio,
+  makeImage,
+  makeVideo,
+  probe,
+  type Rgb,
+} from "./support/media";
+import { expectLastMessage, recordMessages } from "./support/messages";
+import { Timeline } from "./support/timeline";
+
+const RED: Rgb = [255, 0, 0];
+const GREEN: Rgb = [0, 255, 0];
+const BLUE: Rgb = [0, 0, 255];
+const WHITE: Rgb = [255, 255, 255];
+
+const app = sharedApp();
+const timeline = new Timeline(app);
+
+beforeEach(async () => {
+  await app.reload();
+  await recordMessages(app);
+});
+
+const openDialog = () => app.click(".top-bar ::-p-text(Export Video)");
+
+async function startExport(path: string) {
+  await app.click(".export-modal .primary");
+  await app.saveAs(path);
+}
+
+async function acknowledge(message: string | RegExp) {
+  await app.dialog();
+  await expectLastMessage(app, message);
+  await app.acceptDialog();
+}
+
+/** A project that shows one picture for that long. */
+async function openStill(durationMs: number) {
+  const path = await makeImage(app.path("still.png"));
+  const clip = sampleClip("still", 0, durationMs, { layout: centredLayout(1, 1) });
+  const assets = [{ id: clip.asset_id, path, added_at_ms: 1, has_audio: false }];
+  await openProject(app, { ...sampleProject(sampleTrack("video", [clip])), assets });
+  return path;
+}
+
+/** Whether a horizontal band of the frame, given in fractions of its height, has white in it. */
+function hasWhite(frame: Awaited<ReturnType<typeof decodeFrame>>, top: number, bottom: number) {
+  for (let y = top * frame.height; y < bottom * frame.height; y++) {
+    for (let x = 0; x < frame.width; x++) {
+      if (colorDistance(frame.pixel(x, y), WHITE) < 90) return true;
+    }
+  }
+  return false;
+}
+
+test("the MP4 holds what was arranged with the pointer", { timeout: 300_000 }, async () => {
+  await app.resize(1000, 800);
+  await app.click(".top-bar ::-p-text(New Project)");
+  await app.page.waitForSelector(".track-lane-row");
+  await timeline.enlarge(400);
+  await importMedia(
+    app,
+    await makeVideo(app.path("red.mp4"), { video: "color=red:s=320x180:r=30" }),
+    await makeImage(app.path("blue.png"), "color=blue:s=320x180"),
+    await makeVideo(app.path("green.mp4"), { video: "color=lime:s=320x180", audio: null }),
+    await makeAudio(app.path("tone.wav"), { seconds: 1 }),
+  );
+
+  const drop = async (name: string, ...place: Parameters<Timeline["at"]>) =>
+    dropCard(app, name, await timeline.at(...place));
+  await drop("red.mp4", "video", 100);
+  await drop("blue.png", "video", 6000);
+  await drop("green.mp4", "pip", 1000);
+  await drop("tone.wav", "music", 4000);
+  await showTab(app, "Text");
+  await drop("Static Subtitle", "text", 2000);
+  await importSubtitle(app, app.writeFile("cue.srt", "00:00:00,000 --> 00:00:01,000\nHELLO"));
+  await app.page.waitForSelector("[data-subtitle-index]");
+
+  await openDialog();
+  await app.page.select('[name="resolution"]', "480p");
+  await app.page.select('[name="frameRate"]', "24");
+  expect(await app.texts(".export-note")).toContain("Actual export size: 854 x 480");
+  const output = app.path("out/my film.mp4");
+  await startExport(output);
+  await acknowledge("Export completed.");
+  expect(await app.page.$(".export-modal")).toBeNull();
+
+  expect(await probe(output)).toMatchObject({
+    width: 854,
+    height: 480,
+    seconds: expect.closeTo(5, 0),
+  });
+  const moments: [seconds: number, edge: Rgb, inset: Rgb, text: boolean, cue: boolean][] = [
+    [0.5, RED, RED, false, true],
+    [1.5, RED, GREEN, false, false],
+    [2.5, BLUE, GREEN, true, false],
+    [4.5, BLUE, BLUE, true, false],
+  ];
+  for (const [seconds, edge, inset, text, cue] of moments) {
+    const frame = await decodeFrame(output, seconds);
+    const when = `at ${seconds} s`;
+    expect(colorDistance(frame.pixel(20, 20), edge), when).toBeLessThan(40);
+    expect(colorDistance(frame.pixel(427, 140), inset), when).toBeLessThan(40);
+    expect([hasWhite(frame, 0.4, 0.6), hasWhite(frame, 0.8, 1)], when).toEqual([text, cue]);
+  }
+  const samples = await decodeSamples(output);
+  const audible = [0.5, 2.5, 3.3, 4.3].map((from) => loudness(samples, from, from + 0.5) > 0.01);
+  expect(audible).toEqual([true, false, false, true]);
+
+  await openDialog();
+  expect(await app.texts(".export-modal option:checked")).toEqual([
+    "480p",
+    "24 fps",
+    "Medium (CRF 23)",
+  ]);
+});
+
+test("a running export shows its progress, and cancelling returns to the settings", async () => {
+  await openStill(3_600_000);
+  await openDialog();
+  await app.click(".export-modal .primary");
+  await app.cancelDialog();
+  await app.page.select('[name="resolution"]', "480p");
+
+  await startExport(app.path("long.mp4"));
+  await app.page.waitForFunction(
+    () =>
+      parseFloat(document.querySelector<HTMLElement>(".export-progress-fill")?.style.width ?? "") >
+      0,
+  );
+  expect(await app.texts(".export-note")).toEqual([
+    expect.stringMatching(/^Elapsed: (?!00:00:00\.00)[\d:.]{11} \(\d+%\)$/),
+  ]);
+  await app.click(".export-modal ::-p-text(Cancel)");
+  await acknowledge("Export cancelled.");
+  await app.click(".export-modal ::-p-text(Close)");
+  await app.page.waitForSelector(".export-modal", { hidden: true });
+});
+
+test("a failed export says why, and the next one succeeds", async () => {
+  const still = await openStill(500);
+  const output = app.path("failed.mp4");
+  await openDialog();
+
+  rmSync(still);
+  await startExport(output);
+  await acknowledge(`Export failed: Source file does not exist: ${still}`);
+
+  app.writeFile("still.png", "no picture");
+  await startExport(output);
+  await acknowledge(/^Export failed: FFmpeg exited with code: /);
+
+  await makeImage(still);
+  await startExport(output);
+  await acknowledge("Export completed.");
+  expect(await probe(output)).toMatchObject({ width: 1920, height: 1080 });
+});
