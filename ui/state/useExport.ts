@@ -31,7 +31,10 @@ export function useExport(onFinished: () => void) {
   // Listening begins long before any export, so that not even the earliest failure is missed.
   useEffect(() => {
     const subscriptions = [
-      subscribe<ExportProgress>("export-progress", (next) => setProgress((last) => last && next)),
+      subscribe<ExportProgress>("export-progress", (next) => {
+        // Until its first frame is written, FFmpeg reports a time before the start.
+        if (!next.time_str.startsWith("-")) setProgress((last) => last && next);
+      }),
       subscribe("export-finished", finish),
       subscribe("export-cancelled", () => end(translateWithFallback("export.cancelled"))),
       subscribe<string>("export-error", (error) => end(failureText(error))),
