@@ -51,6 +51,21 @@ const expectPixel = (color: Rgb, x = 0.5, y = 0.5, message = "") =>
 
 const button = (title: string) => `.preview-icon-btn[title="${title}"]`;
 
+/** Runs in the page: starts a seek, and has the canvas redrawn before the seek can end. */
+async function redDuringSeek(timeMs: number) {
+  const slider = document.querySelector<HTMLInputElement>(".preview-progress-row input")!;
+  slider.valueAsNumber = timeMs;
+  slider.dispatchEvent(new Event("input", { bubbles: true }));
+  document.querySelectorAll<HTMLElement>(".player-dropdown-trigger")[1]!.click();
+  await Promise.resolve();
+  // Closing the ratio menu takes its outline away.
+  document.querySelectorAll<HTMLElement>(".player-dropdown-trigger")[1]!.click();
+  const canvas = document.querySelector<HTMLCanvasElement>(".preview-video")!;
+  const copy = document.createElement("canvas").getContext("2d")!;
+  copy.drawImage(canvas, -canvas.width / 2, -canvas.height / 2);
+  return copy.getImageData(0, 0, 1, 1).data[0];
+}
+
 test("seeks and steps show the exact source frame, across cuts and at any clip speed", async () => {
   const video = track("video", [
     clip(files.counter, 0, 1000),
@@ -69,6 +84,7 @@ test("seeks and steps show the exact source frame, across cuts and at any clip s
   }
   await app.click(button("Previous Frame"));
   await expectPixel(counterFrame(35));
+  expect(await app.page.evaluate(redDuringSeek, 1300)).toBeCloseTo(counterFrame(35)[0], -0.8);
   await preview.seek(1500);
   await expectPixel(RED, 0.25, 0.25);
   await app.click(await app.pointOf(".preview-progress-row .styled-slider", 0.85));

@@ -25,6 +25,7 @@ function createReverbImpulseResponse(audioCtx: AudioContext, durationS: number, 
  * only when it changes: a new impulse response is costly and restarts the reverb.
  */
 export class EffectChain {
+  private isWorkletLoaded = false;
   private noiseReductionWorklet: AudioWorkletNode | null = null;
   private readonly noiseReductionGain: GainNode;
   private readonly equalizerNodes: BiquadFilterNode[];
@@ -35,7 +36,7 @@ export class EffectChain {
 
   constructor(
     private readonly audioCtx: AudioContext,
-    input: AudioNode,
+    private readonly input: AudioNode,
     output: AudioNode,
   ) {
     this.noiseReductionGain = new GainNode(audioCtx);
@@ -51,8 +52,12 @@ export class EffectChain {
     equalized.connect(this.wetGainNode).connect(this.convolverNode).connect(output);
     equalized.connect(this.dryGainNode).connect(output);
 
-    this.insertNoiseReduction(input).catch((error: unknown) =>
-      console.warn("[PlaybackEngine] Failed to create noise reduction nodes:", error),
+    audioCtx.audioWorklet.addModule("/noise-reduction-processor.js").then(
+      () => {
+        this.isWorkletLoaded = true;
+        this.applyNoiseReductionSettings();
+      },
+      (error) => console.warn("[PlaybackEngine] Failed to create noise reduction nodes:", error),
     );
   }
 
@@ -64,12 +69,11 @@ export class EffectChain {
     if (this.applied.noiseReduction !== before.noiseReduction) this.applyNoiseReductionSettings();
   }
 
-  private async insertNoiseReduction(input: AudioNode) {
-    await this.audioCtx.audioWorklet.addModule("/noise-reduction-processor.js");
-    this.noiseReductionWorklet = new AudioWorkletNode(this.audioCtx, "noise-reduction-processor");
-    input.disconnect();
-    input.connect(this.noiseReductionWorklet).connect(this.noiseReductionGain);
-    this.applyNoiseReductionSettings();
+  private insertNoiseReduction() {
+    const worklet = new AudioWorkletNode(this.audioCtx, "noise-reduction-processor");
+    this.input.disconnect();
+    this.input.connect(worklet).connect(this.noiseReductionGain);
+    return worklet;
   }
 
   private applyEqualizerSettings() {
@@ -87,8 +91,12 @@ export class EffectChain {
   }
 
   private applyNoiseReductionSettings() {
-    if (!this.noiseReductionWorklet) return;
     const mode = this.applied.noiseReduction || "none";
+    // A worklet runs hundreds of times a second even on silence, so a slot waits until it needs one.
+    if (mode !== "none" && this.isWorkletLoaded) {
+      this.noiseReductionWorklet ??= this.insertNoiseReduction();
+    }
+    if (!this.noiseReductionWorklet) return;
     const { threshold, makeUpLevel } = noiseSettings(mode);
     this.noiseReductionWorklet.port.postMessage({ type: "setParams", mode, threshold });
     this.noiseReductionGain.gain.value = makeUpLevel;

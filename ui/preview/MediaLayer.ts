@@ -36,6 +36,7 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     audioCtx: AudioContext,
     output: AudioNode,
   ) {
+    element.preload = "auto";
     this.sourceNode = audioCtx.createMediaElementSource(element);
     this.gainNode = audioCtx.createGain();
     this.gainNode.connect(output);
@@ -78,11 +79,8 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
   }
 
   protected take({ clip, assetPath }: ActiveClip) {
-    if (assetPath !== this.currentAssetPath) {
-      this.element.preload = "auto";
-      this.element.src = filePathToAssetUrl(assetPath);
-      this.heldAtS = null;
-    }
+    if (assetPath !== this.currentAssetPath) this.element.src = filePathToAssetUrl(assetPath);
+    this.heldAtS = null;
     this.currentClipId = clip.id;
     this.currentAssetPath = assetPath;
   }

@@ -1,43 +1,36 @@
 import type { ActiveClip } from "./activeClips";
-import { MediaLayer } from "./MediaLayer";
+import { MediaLayer, type Transport } from "./MediaLayer";
 import { createHiddenElement, type PictureSlot } from "./slots";
 
 /** A video slot. Its sound has a level but no effects. */
 export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureSlot {
   pictureVersion = 0;
-  /** The frame from before a seek, shown until the next one is there. */
-  private readonly cacheCanvas = document.createElement("canvas");
-  private hasCache = false;
+  /**
+   * The element has reached the slot's clip. From then on it can be drawn even during a seek: the
+   * web view keeps the frame from before, which spares a copy of it.
+   */
+  private hasFrame = false;
+  private frameCallbackId = 0;
 
-  constructor(audioCtx: AudioContext, output: AudioNode, onPicture: () => void) {
+  constructor(
+    audioCtx: AudioContext,
+    output: AudioNode,
+    private readonly onPicture: () => void,
+  ) {
     super(createHiddenElement("video"), audioCtx, output);
     this.element.playsInline = true;
     this.sourceNode.connect(this.gainNode);
-
-    const announce = () => {
-      if (!this.isReady) return;
-      this.pictureVersion++;
-      onPicture();
-    };
-    const watchFrames = () => {
-      this.element.requestVideoFrameCallback(() => {
-        watchFrames();
-        announce();
-      });
-    };
-    this.element.addEventListener("loadeddata", announce);
-    this.element.addEventListener("seeked", announce);
-    watchFrames();
+    this.element.addEventListener("loadeddata", this.announceFrame);
+    this.element.addEventListener("seeked", this.announceFrame);
   }
 
   get picture() {
-    if (this.isReady) return this.element;
-    return this.hasCache ? this.cacheCanvas : null;
+    return this.hasFrame ? this.element : null;
   }
 
-  private get isReady() {
-    const { readyState, seeking, videoWidth } = this.element;
-    return readyState >= this.element.HAVE_CURRENT_DATA && !seeking && videoWidth > 0;
+  override sync(entry: ActiveClip, transport: Transport) {
+    super.sync(entry, transport);
+    if (!this.element.paused) this.pictureVersion++;
   }
 
   protected override isMuted(entry: ActiveClip) {
@@ -46,19 +39,21 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
 
   protected override take(entry: ActiveClip) {
     super.take(entry);
-    this.hasCache = false;
+    this.hasFrame = false;
   }
 
   protected override seekTo(positionS: number) {
-    if (this.isReady) this.cacheFrame();
     super.seekTo(positionS);
+    // The new frame travels by another thread, and may arrive just after "seeked".
+    this.element.cancelVideoFrameCallback(this.frameCallbackId);
+    this.frameCallbackId = this.element.requestVideoFrameCallback(this.announceFrame);
   }
 
-  private cacheFrame() {
-    const { element, cacheCanvas } = this;
-    if (cacheCanvas.width !== element.videoWidth) cacheCanvas.width = element.videoWidth;
-    if (cacheCanvas.height !== element.videoHeight) cacheCanvas.height = element.videoHeight;
-    cacheCanvas.getContext("2d", { alpha: false })?.drawImage(element, 0, 0);
-    this.hasCache = true;
-  }
+  private readonly announceFrame = () => {
+    const { readyState, seeking, videoWidth, HAVE_CURRENT_DATA } = this.element;
+    if (readyState < HAVE_CURRENT_DATA || seeking || videoWidth === 0) return;
+    this.hasFrame = true;
+    this.pictureVersion++;
+    this.onPicture();
+  };
 }

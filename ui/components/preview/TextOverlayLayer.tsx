@@ -26,7 +26,7 @@ const MEASURING_CLASS = "is-measuring";
 
 const TextOverlayItem = memo(function TextOverlayItem(props: TextEntry & Measuring) {
   const { id, content, layout, visible, viewport, fontLoadRevision, onProjectChange } = props;
-  const itemRef = useRef<SVGSVGElement>(null);
+  const itemRef = useRef<HTMLDivElement>(null);
   const blockRef = useRef<HTMLDivElement>(null);
   const [blockSize, setBlockSize] = useState<Size>({ w: 0, h: 0 });
 
@@ -61,34 +61,36 @@ const TextOverlayItem = memo(function TextOverlayItem(props: TextEntry & Measuri
   const offset = textBlockOffset(style, fontPx, frame, blockSize);
 
   return (
-    <svg
+    <div
       ref={itemRef}
       className="text-overlay-item"
-      style={{ ...frameStyle(frame), visibility: visible ? undefined : "hidden" }}
+      style={{
+        ...frameStyle(frame),
+        background: textBackground(style),
+        visibility: visible ? undefined : "hidden",
+      }}
     >
-      <foreignObject width="100%" height="100%">
-        <div className="text-overlay-background" style={{ background: textBackground(style) }} />
-        <div
-          ref={blockRef}
-          className="text-overlay-block"
-          data-align={style.textAlign}
-          style={{
-            transform: `translate(${offset.x}px, ${offset.y}px)`,
-            color: style.textColor,
-            opacity: style.opacity,
-            fontFamily: fontList(style.fontFamily),
-            fontSize: fontPx,
-            fontWeight: style.fontWeight,
-            fontStyle: style.fontStyle,
-            lineHeight: style.lineHeight,
-            letterSpacing: style.letterSpacing,
-            WebkitTextStroke: `${style.outlineWidth}px ${style.outlineColor}`,
-          }}
-        >
-          {content}
-        </div>
-      </foreignObject>
-    </svg>
+      <div
+        ref={blockRef}
+        className="text-overlay-block"
+        data-align={style.textAlign}
+        data-text={content}
+        style={{
+          transform: `translate(${offset.x}px, ${offset.y}px)`,
+          color: style.textColor,
+          opacity: style.opacity,
+          fontFamily: fontList(style.fontFamily),
+          fontSize: fontPx,
+          fontWeight: style.fontWeight,
+          fontStyle: style.fontStyle,
+          lineHeight: style.lineHeight,
+          letterSpacing: style.letterSpacing,
+          ...{ "--outline": `${style.outlineWidth}px ${style.outlineColor}` },
+        }}
+      >
+        {content}
+      </div>
+    </div>
   );
 });
 
