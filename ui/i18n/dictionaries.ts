@@ -6,8 +6,13 @@ import { es } from "./locales/es";
 import { fr } from "./locales/fr";
 import { it } from "./locales/it";
 import { nl } from "./locales/nl";
+import { pl } from "./locales/pl";
+import { pt } from "./locales/pt";
+import { pt_BR } from "./locales/pt_BR";
 import { ru } from "./locales/ru";
 import { ta } from "./locales/ta";
+import { tr } from "./locales/tr";
+import { uk } from "./locales/uk";
 import { zh_CN } from "./locales/zh_CN";
 import { zh_TW } from "./locales/zh_TW";
 import { rightToLeft } from "./rightToLeft";
@@ -20,8 +25,13 @@ export const DICTIONARIES: Partial<Record<LocaleCode, Dictionary>> = {
   fr,
   it,
   nl,
+  pl,
+  pt,
+  pt_BR,
   ru,
   ta,
+  tr,
+  uk,
   zh_CN,
   zh_TW,
 };
