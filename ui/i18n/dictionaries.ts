@@ -23,7 +23,7 @@ import { zh_TW } from "./locales/zh_TW";
 import { rightToLeft } from "./rightToLeft";
 
 export const DICTIONARIES: Partial<Record<LocaleCode, Dictionary>> = {
-  ar,
+  ar: rightToLeft(ar),
   de,
   en,
   es,
