@@ -8,10 +8,10 @@ const END_OF_ISOLATE = "\u2069";
 const VALUE = /\{\w+\}(?: ?[x-] ?\{\w+\}|%)?/g;
 
 /**
- * Only Latin words, values and full stops get misplaced. Other texts stay free of invisible
+ * Only Latin words, values and end punctuation get misplaced. Other texts stay free of invisible
  * characters, since some of them become the names of tracks, projects and files.
  */
-const NEEDS_ISOLATION = /[a-z.]/i;
+const NEEDS_ISOLATION = /[a-z.?]/i;
 
 function isolate(text: string): string {
   if (!NEEDS_ISOLATION.test(text)) return text;

@@ -8,7 +8,7 @@ export type Translate = (key: MessageKey, params?: MessageParams) => string;
 
 /** A placeholder without a value stays as it is. */
 export function translate(locale: string, key: MessageKey, params?: MessageParams): string {
-  const text = DICTIONARIES[getLocaleInfo(locale).code]?.[key] ?? en[key] ?? key;
+  const text = DICTIONARIES[getLocaleInfo(locale).code][key] ?? en[key] ?? key;
   return text.replace(/\{(\w+)\}/g, (placeholder, name: string) =>
     String(params?.[name] ?? placeholder),
   );
