@@ -7,15 +7,17 @@ interface ModalProps {
   label: string;
   /** A further class for the card. */
   className?: string;
+  /** For a card that plays video: without a GPU the blur behind it costs most of the frames. */
+  unblurred?: boolean;
   onBackdropPress?: () => void;
   children: ReactNode;
 }
 
 /** The frame of every modal dialog: a cover over the window with a card in its middle. */
-export function Modal({ label, className, onBackdropPress, children }: ModalProps) {
+export function Modal({ label, className, unblurred, onBackdropPress, children }: ModalProps) {
   return (
     <div
-      className="app-modal-overlay"
+      className={classNames("app-modal-overlay", unblurred && "unblurred")}
       onMouseDown={(event) => event.target === event.currentTarget && onBackdropPress?.()}
     >
       <div

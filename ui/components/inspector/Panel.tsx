@@ -4,10 +4,12 @@ interface PanelProps {
   title: string;
   /** Stands beside the title. */
   tabBar?: ReactNode;
+  /** The body scrolls back to its top when this changes. */
+  page?: string;
   children: ReactNode;
 }
 
-export function Panel({ title, tabBar, children }: PanelProps) {
+export function Panel({ title, tabBar, page, children }: PanelProps) {
   const header = <div className="panel-header">{title}</div>;
   return (
     <div className="panel">
@@ -19,7 +21,9 @@ export function Panel({ title, tabBar, children }: PanelProps) {
       ) : (
         header
       )}
-      <div className="panel-body">{children}</div>
+      <div key={page} className="panel-body">
+        {children}
+      </div>
     </div>
   );
 }

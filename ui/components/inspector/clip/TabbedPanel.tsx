@@ -24,7 +24,7 @@ export function TabbedPanel({ title, pages }: TabbedPanelProps) {
     />
   );
   return (
-    <Panel title={title} tabBar={tabBar}>
+    <Panel title={title} tabBar={tabBar} page={tab}>
       {pages[tab]}
     </Panel>
   );

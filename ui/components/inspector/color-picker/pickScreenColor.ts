@@ -8,13 +8,14 @@ declare global {
 
 /** The colour that the user picks anywhere on the screen; null when there is none. */
 export async function pickScreenColor(): Promise<string | null> {
+  if (!window.EyeDropper) {
+    alert(translateWithFallback("colorPicker.eyeDropperUnsupported"));
+    return null;
+  }
   try {
-    if (window.EyeDropper) return (await new window.EyeDropper().open()).sRGBHex;
+    return (await new window.EyeDropper().open()).sRGBHex;
   } catch (error) {
     console.log("EyeDropper cancelled or failed:", error);
-    const unavailable = error instanceof DOMException && error.name === "OperationError";
-    if (!unavailable) return null;
+    return null;
   }
-  alert(translateWithFallback("colorPicker.eyeDropperUnsupported"));
-  return null;
 }

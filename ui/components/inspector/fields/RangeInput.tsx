@@ -1,3 +1,5 @@
+import { classNames } from "../../common/classNames";
+
 export interface Range {
   min: number;
   max: number;
@@ -12,10 +14,11 @@ interface RangeInputProps extends Range {
   onChange: (value: number) => void;
 }
 
-export function RangeInput({ label, onChange, ...props }: RangeInputProps) {
+export function RangeInput({ label, className, onChange, ...props }: RangeInputProps) {
   return (
     <input
       type="range"
+      className={classNames("field-range", className)}
       aria-label={label}
       onChange={(event) => onChange(event.target.valueAsNumber)}
       {...props}

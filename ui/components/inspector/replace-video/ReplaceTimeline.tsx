@@ -1,4 +1,4 @@
-import { type PointerEvent, useLayoutEffect, useRef } from "react";
+import { type PointerEvent, useEffect, useLayoutEffect, useRef } from "react";
 import {
   playheadLeftPx,
   type ReplaceGeometry,
@@ -8,6 +8,7 @@ import {
 import { trackPointer } from "../../../state/trackPointer";
 import { classNames } from "../../common/classNames";
 import { Filmstrip, useFilmstrip } from "./Filmstrip";
+import { trace } from "./log";
 
 interface ReplaceTimelineProps {
   videoPath: string;
@@ -33,6 +34,14 @@ export function ReplaceTimeline(props: ReplaceTimelineProps) {
     return () => observer.disconnect();
   }, [onWidth]);
 
+  const filmstripStatus = frames ? (frames.length > 0 ? "ready" : "error") : "loading";
+  useEffect(() => {
+    trace("filmstrip:state", { videoPath, filmstripStatus, frameCount: frames?.length ?? 0 });
+  }, [videoPath, filmstripStatus, frames]);
+  useEffect(() => {
+    trace("timeline:metrics", { videoPath, ...geometry, currentMs });
+  }, [videoPath, geometry, currentMs]);
+
   function onPress(press: PointerEvent) {
     const xPx = press.clientX - press.currentTarget.getBoundingClientRect().left;
     const pressedMs = timeInWindow(geometry, xPx);
@@ -49,7 +58,10 @@ export function ReplaceTimeline(props: ReplaceTimelineProps) {
     <div className="replace-video-timeline-shell">
       <div
         ref={timeline}
-        className={classNames("replace-video-timeline", !!frames?.length && "has-filmstrip")}
+        className={classNames(
+          "replace-video-timeline",
+          filmstripStatus === "ready" && "has-filmstrip",
+        )}
         onPointerDown={onPress}
       >
         <div

@@ -97,6 +97,7 @@ export function ReplaceVideoModal({ pending, onConfirm, onCancel }: ReplaceVideo
     <Modal
       label={t("replaceVideo.title")}
       className="replace-video-modal"
+      unblurred
       onBackdropPress={onCancel}
     >
       <div className="app-modal-header replace-video-modal-header">
