@@ -23,6 +23,9 @@ SourceFacts read_source_facts(const std::string& path) {
   facts.is_still = info->is_image;
   facts.seeks_exactly = std::ranges::any_of(
       indexed_formats, [&](const char* name) { return format.starts_with(name); });
+  constexpr std::uint64_t usual_shortfall_ms = 500;
+  facts.sound_lasts = info->first_audio_duration_ms &&
+                      *info->first_audio_duration_ms + usual_shortfall_ms >= info->duration_ms;
   facts.channels = info->first_audio_channels.value_or(facts.channels);
   return facts;
 }

@@ -9,14 +9,14 @@
 namespace kivo {
 namespace {
 
-void add_delay(const PlannedClip& planned, ChannelMix mix, ClipFilters& filters) {
-  const std::uint32_t channels = planned.source.facts.channels;
+void add_delay(std::uint64_t start_ms, std::uint32_t channels, ChannelMix mix,
+               ClipFilters& filters) {
   // FFmpeg's own upmix is 3 dB quieter than the preview, which copies mono to both sides.
   if (mix == ChannelMix::stereo && channels == 1) filters.add("pan=stereo|c0=c0|c1=c0");
   if (mix == ChannelMix::stereo && channels > 2) filters.add("aformat=channel_layouts=stereo");
 
   const bool surround = mix == ChannelMix::as_recorded && channels > 2;
-  filters.add("adelay={0}|{0}{1}", planned.clip->start_ms, surround ? ":all=1" : "");
+  filters.add("adelay={0}|{0}{1}", start_ms, surround ? ":all=1" : "");
 }
 
 /// These follow the delay, so the fades are placed in timeline time.
@@ -53,7 +53,7 @@ void audio_effect_filters(const AudioAdjustments& settings, const PlannedClip& p
 ChannelMix choose_channel_mix(const std::vector<PlannedClip>& clips) {
   std::set<std::uint32_t> counts;
   for (const PlannedClip& planned : clips) {
-    if (planned.sounds) counts.insert(planned.source.facts.channels);
+    if (planned.sound) counts.insert(planned.sound->facts.channels);
   }
   return counts.size() > 1 ? ChannelMix::stereo : ChannelMix::as_recorded;
 }
@@ -73,13 +73,14 @@ std::string atempo_chain(double speed) {
 }
 
 void build_clip_audio_chain(const PlannedClip& planned, ChannelMix mix, GraphDraft& draft) {
+  if (!planned.sound) return;
   const KivoClip& clip = *planned.clip;
-  const SourceCut& cut = planned.source;
+  const SourceCut& cut = *planned.sound;
 
   ClipFilters filters(clip.id, draft);
   filters.add("atrim=start={:.3f}:end={:.3f}", cut.start_seconds, cut.end_seconds);
   filters.add("aresample=48000,asetpts=PTS-STARTPTS{}", atempo_chain(cut.speed));
-  add_delay(planned, mix, filters);
+  add_delay(clip.start_ms, cut.facts.channels, mix, filters);
   if (clip.audio_adjustments) audio_effect_filters(*clip.audio_adjustments, planned, filters);
 
   std::string label = fmt::format("[a_tmp_{}]", planned.name);

@@ -112,6 +112,15 @@ class InputTable {
   std::vector<ExportInput> inputs_;
 };
 
+void open_sources(PlannedClip& planned, bool sounds, InputTable& inputs) {
+  const bool shows = planned.picture != PictureKind::none;
+  if (shows) planned.source = inputs.open(*planned.clip);
+  if (!sounds) return;
+  // In search of sound that has ended, FFmpeg would read ahead and hold all the pictures it meets.
+  const bool shares_input = shows && planned.source.facts.sound_lasts;
+  planned.sound = shares_input ? planned.source : inputs.open(*planned.clip);
+}
+
 }  // namespace
 
 std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
@@ -149,12 +158,11 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
       if (role->plays_media) {
         const KivoAsset* asset = inputs.asset_of(clip);
         if (asset == nullptr) continue;
-        planned.sounds = gives_sound(track, planned, *asset);
-        if (planned.picture == PictureKind::none && !planned.sounds) continue;
-        planned.source = inputs.open(clip);
-        if (!std::isfinite(planned.source.speed) || planned.source.speed <= 0) {
+        const double speed = clip.speed.value_or(1.0);
+        if (!std::isfinite(speed) || speed <= 0) {
           return fail("Clip speed must be a positive number. clip='{}'", clip.id);
         }
+        open_sources(planned, gives_sound(track, planned, *asset), inputs);
       }
       clips.push_back(std::move(planned));
     }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,13 @@ struct PlannedClip {
   /// Ends every label of this clip: its track and its position there.
   std::string name;
   PictureKind picture = PictureKind::none;
-  bool sounds = false;
   /// The clip's window on the timeline.
   double start_seconds = 0;
   double end_seconds = 0;
-  /// Unused by texts and subtitles.
+  /// Of a video or a still.
   SourceCut source;
+  /// Nothing for a silent clip.
+  std::optional<SourceCut> sound;
 };
 
 struct ClipPlan {

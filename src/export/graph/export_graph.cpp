@@ -50,7 +50,7 @@ Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
       }
       case PictureKind::subtitle: collect_cues(*planned.clip, cues); break;
     }
-    if (planned.sounds) build_clip_audio_chain(planned, mix, draft);
+    build_clip_audio_chain(planned, mix, draft);
   }
 
   ExportGraph result;

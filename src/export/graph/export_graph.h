@@ -18,6 +18,8 @@ struct SourceFacts {
   bool is_still = false;
   /// Whether FFmpeg can open the file in the middle without losing frames.
   bool seeks_exactly = true;
+  /// Whether the sound is known to run to the end of the file.
+  bool sound_lasts = true;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
 };

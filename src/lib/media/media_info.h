@@ -44,6 +44,7 @@ struct MediaInfo {
   bool is_image = false;
   /// Not sent to the page. `audio` is the last sound stream, but an export plays the first.
   std::optional<std::uint32_t> first_audio_channels;
+  std::optional<std::uint64_t> first_audio_duration_ms;
 
   static constexpr auto json_record() {
     using R = MediaInfo;

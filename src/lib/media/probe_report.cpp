@@ -109,11 +109,11 @@ MediaInfo read_probe_report(std::string_view path, const json::Value& report) {
     if (attached || has_disposition(stream, "still_image")) info.is_image = true;
     const auto type = text_of(stream["codec_type"]);
     if (type == "video") info.video = read_stream(stream);
-    if (type == "audio") {
-      const bool is_first = !info.audio;
-      info.audio = read_stream(stream);
-      if (is_first) info.first_audio_channels = info.audio->channels;
+    if (type == "audio" && !info.audio) {
+      info.first_audio_channels = integer_of<std::uint32_t>(stream["channels"]);
+      info.first_audio_duration_ms = milliseconds_of(stream["duration"]);
     }
+    if (type == "audio") info.audio = read_stream(stream);
   }
   return info;
 }

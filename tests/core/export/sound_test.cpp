@@ -1,6 +1,8 @@
 #include <span>
 
+#include "export/prepare.h"
 #include "export/rendering.h"
+#include "support/results.h"
 
 namespace kivo::test {
 namespace {
@@ -69,6 +71,19 @@ TEST_F(ExportSound, MutedAndDetachedClipsAreSilentWhateverATextSays) {
   edit.add("pip", video, 0, 500).source_audio_enabled = false;
   edit.add_text("[a_out]", 0, 500);
   EXPECT_EQ(export_sound().channels, 0);
+}
+
+TEST_F(ExportSound, SoundThatEndsBeforeThePictureIsReadApartFromIt) {
+  for (const int sound_seconds : {4, 2}) {
+    const std::string video = make_media(
+        sandbox / "video.mp4",
+        {.video = "color=s=16x16", .audio = fmt::format("sine=d={}", sound_seconds), .seconds = 4});
+    edit = {};
+    edit.add("video", video, 0, 2500, 1500);
+    EXPECT_EQ(must(prepare_export(edit.project, config)).graph.inputs.size(),
+              sound_seconds == 4 ? 1 : 2);
+  }
+  EXPECT_GT(export_sound().level(0.1, 0.4), -30);
 }
 
 TEST_F(ExportSound, EveryChannelOfSurroundSoundIsDelayed) {
