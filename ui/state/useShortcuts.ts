@@ -4,11 +4,11 @@ const isEditableTarget = (target: EventTarget | null) =>
   target instanceof HTMLElement &&
   (target.isContentEditable || ["INPUT", "TEXTAREA", "SELECT"].includes(target.tagName));
 
-/** Backspace deletes and S splits, unless the user is typing. */
+/** Backspace deletes and S splits, unless the user is typing or the timeline is covered. */
 export function useShortcuts({ onDelete, onSplit }: { onDelete: () => void; onSplit: () => void }) {
   useEffect(() => {
     const onKeyDown = (event: KeyboardEvent) => {
-      if (isEditableTarget(event.target)) return;
+      if (isEditableTarget(event.target) || document.querySelector("[aria-modal]")) return;
       if (event.key === "Backspace") {
         onDelete();
       } else if (event.key.toLowerCase() === "s") {

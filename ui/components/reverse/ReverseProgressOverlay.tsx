@@ -5,7 +5,7 @@ import { useI18n } from "../../i18n/I18nProvider";
 export function ReverseProgressOverlay() {
   const { t } = useI18n();
   return (
-    <div className="reverse-progress-overlay">
+    <div className="reverse-progress-overlay" role="dialog" aria-modal="true">
       <div className="reverse-progress-content" role="status">
         <div className="reverse-progress-spinner" />
         <div className="reverse-progress-text">{t("notify.reverse.preparing")}</div>

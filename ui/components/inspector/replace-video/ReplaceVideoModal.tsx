@@ -15,16 +15,14 @@ import "./replace-video.css";
 
 function useDialogKeys(onEscape: () => void, onSpace: () => void) {
   const onKeyDown = useEffectEvent((event: KeyboardEvent) => {
-    // The editor's shortcuts would split or delete the very clip that is being replaced.
-    event.stopPropagation();
     if (event.key === "Escape") onEscape();
     if (event.key !== " ") return;
     event.preventDefault();
     if (!event.repeat) onSpace();
   });
   useEffect(() => {
-    window.addEventListener("keydown", onKeyDown, true);
-    return () => window.removeEventListener("keydown", onKeyDown, true);
+    window.addEventListener("keydown", onKeyDown);
+    return () => window.removeEventListener("keydown", onKeyDown);
   }, []);
 }
 
