@@ -7,13 +7,6 @@
 #include "utils/text_file.h"
 
 namespace kivo {
-namespace {
-
-Result<fs::path> session_path() {
-  return app_data_dir().map([](const fs::path& folder) { return folder / "account-session.json"; });
-}
-
-}  // namespace
 
 Result<UserSession> auth_load_session() {
   const auto path = session_path();

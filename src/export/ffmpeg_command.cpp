@@ -1,7 +1,5 @@
 #include "export/ffmpeg_command.h"
 
-#include "utils/text.h"
-
 namespace kivo {
 namespace {
 
@@ -9,24 +7,6 @@ namespace {
 Args decoder_thread_args(std::size_t input_count) {
   if (input_count <= 4) return {};
   return {"-threads", input_count <= 16 ? "2" : "1"};
-}
-
-std::string quoted_word(std::string_view word) {
-  std::string quoted = "\"";
-  for (const auto& [code_point, bytes] : characters(word)) {
-    switch (code_point) {
-      case '\\': quoted += R"(\\)"; break;
-      case '"': quoted += R"(\")"; break;
-      case '\t': quoted += R"(\t)"; break;
-      case '\r': quoted += R"(\r)"; break;
-      case '\n': quoted += R"(\n)"; break;
-      default: {
-        const bool is_control = code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0);
-        quoted += is_control ? fmt::format("\\u{{{:x}}}", std::uint32_t{code_point}) : bytes;
-      }
-    }
-  }
-  return quoted + '"';
 }
 
 }  // namespace
@@ -49,12 +29,6 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
   add({"-c:a", "aac", "-ar", "48000"});
   add(ffmpeg_output_args(config.output_path));
   return args;
-}
-
-std::string quoted_command(const ProcessCommand& command) {
-  std::string line = quoted_word(command.program.string());
-  for (const std::string& argument : command.args) line += ' ' + quoted_word(argument);
-  return line;
 }
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,6 +33,13 @@ struct Value {
   template <class T>
   const T* get() const {
     return std::get_if<T>(&data);
+  }
+
+  /// A copy of the content when it is a `T`.
+  template <class T>
+  std::optional<T> as() const {
+    const T* content = get<T>();
+    return content != nullptr ? std::optional(*content) : std::nullopt;
   }
 
   /// The last member of that name; null when there is none or this is no object.

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 
 #include <brotli/decode.h>
+
+#include "platform/owned.h"
 
 namespace kivo {
 namespace {
@@ -21,8 +22,8 @@ std::string_view content_type_of(std::string_view key) {
 }
 
 std::optional<std::string> decompress(std::string_view compressed) {
-  const std::unique_ptr<BrotliDecoderState, void (*)(BrotliDecoderState*)> decoder(
-      BrotliDecoderCreateInstance(nullptr, nullptr, nullptr), BrotliDecoderDestroyInstance);
+  const Owned<BrotliDecoderState> decoder(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr),
+                                          BrotliDecoderDestroyInstance);
   const auto* input = reinterpret_cast<const std::uint8_t*>(compressed.data());
   std::size_t input_left = compressed.size();
   std::string bytes;

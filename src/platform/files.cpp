@@ -72,6 +72,12 @@ bool is_executable_file(const fs::path& path) {
   return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
 }
 
+std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  return error ? std::nullopt : std::optional(size);
+}
+
 Result<std::string> read_file(const fs::path& path) {
   if (holds_nul(path)) return fail(system_error_text(EINVAL));
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 bool path_exists(const fs::path& path);
 
 bool is_executable_file(const fs::path& path);
+
+std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 
 Result<std::string> read_file(const fs::path& path);
 

@@ -16,13 +16,6 @@ constexpr http::ErrorLeadIns lead_ins{
     .parse = "Failed to parse update response",
 };
 
-/// None when the key is absent or holds a value of another type.
-template <class T>
-std::optional<T> member(const json::Value& reply, std::string_view key) {
-  const T* value = reply[key].get<T>();
-  return value != nullptr ? std::optional(*value) : std::nullopt;
-}
-
 }  // namespace
 
 Result<UpdateCheckResult> update_check() {
@@ -31,16 +24,18 @@ Result<UpdateCheckResult> update_check() {
   const std::string url = config::update_api_base_url() + "/api/v1/updates/check/?" + query;
   const auto reply = http::fetch_json({.url = url, .time_limit = time_limit}, lead_ins);
   if (!reply) return fail(reply.error());
+  // Read leniently: a key that is absent or of another type has no value.
+  const json::Value& offer = *reply;
   return UpdateCheckResult{
       .current_version = std::string(config::app_version),
-      .has_update = member<bool>(*reply, "has_update").value_or(false),
-      .version = member<std::string>(*reply, "version"),
-      .update_log = member<std::string>(*reply, "update_log"),
-      .download_url = member<std::string>(*reply, "download_url"),
-      .package_hash = member<std::string>(*reply, "package_hash"),
-      .package_size = member<std::uint64_t>(*reply, "package_size"),
-      .is_mandatory = member<bool>(*reply, "is_mandatory"),
-      .release_date = member<std::string>(*reply, "release_date"),
+      .has_update = offer["has_update"].as<bool>().value_or(false),
+      .version = offer["version"].as<std::string>(),
+      .update_log = offer["update_log"].as<std::string>(),
+      .download_url = offer["download_url"].as<std::string>(),
+      .package_hash = offer["package_hash"].as<std::string>(),
+      .package_size = offer["package_size"].as<std::uint64_t>(),
+      .is_mandatory = offer["is_mandatory"].as<bool>(),
+      .release_date = offer["release_date"].as<std::string>(),
   };
 }
 

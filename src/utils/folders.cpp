@@ -75,4 +75,8 @@ Result<fs::path> local_library_path() {
   return data_file("local-library.json");
 }
 
+Result<fs::path> session_path() {
+  return data_file("account-session.json");
+}
+
 }  // namespace kivo

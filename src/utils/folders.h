@@ -16,5 +16,6 @@ Result<fs::path> data_subfolder(std::string_view name);
 Result<fs::path> works_index_path();
 Result<fs::path> imported_fonts_path();
 Result<fs::path> local_library_path();
+Result<fs::path> session_path();
 
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #include "utils/tools.h"
 
 #include "utils/folders.h"
+#include "utils/text.h"
 
 namespace kivo {
 namespace {
@@ -22,6 +23,24 @@ void push_with_ancestors(fs::path base, int ancestors, std::string_view name,
   }
 }
 
+std::string quoted_word(std::string_view word) {
+  std::string quoted = "\"";
+  for (const auto& [code_point, bytes] : characters(word)) {
+    switch (code_point) {
+      case '\\': quoted += R"(\\)"; break;
+      case '"': quoted += R"(\")"; break;
+      case '\t': quoted += R"(\t)"; break;
+      case '\r': quoted += R"(\r)"; break;
+      case '\n': quoted += R"(\n)"; break;
+      default: {
+        const bool is_control = code_point < 0x20 || (code_point >= 0x7f && code_point < 0xa0);
+        quoted += is_control ? fmt::format("\\u{{{:x}}}", std::uint32_t{code_point}) : bytes;
+      }
+    }
+  }
+  return quoted + '"';
+}
+
 }  // namespace
 
 Result<ProcessCommand> resolve_tool(std::string_view name) {
@@ -36,6 +55,12 @@ Result<ProcessCommand> resolve_tool(std::string_view name) {
   return fail(
       R"(program not found: {0}. Please put it beside the app in tools\{0}.exe or tools\{0}\{0}.exe)",
       name);
+}
+
+std::string quoted_command(const ProcessCommand& command) {
+  std::string line = quoted_word(command.program.string());
+  for (const std::string& argument : command.args) line += ' ' + quoted_word(argument);
+  return line;
 }
 
 }  // namespace kivo

@@ -9,4 +9,7 @@ namespace kivo {
 /// A command without arguments for "ffmpeg" or "ffprobe", from the nearest "tools" folder.
 Result<ProcessCommand> resolve_tool(std::string_view name);
 
+/// The command on one line for the log, every word quoted.
+std::string quoted_command(const ProcessCommand& command);
+
 }  // namespace kivo

@@ -10,11 +10,6 @@
 namespace kivo {
 namespace {
 
-std::optional<std::string> text_of(const json::Value& value) {
-  if (const auto* text = value.get<std::string>()) return *text;
-  return std::nullopt;
-}
-
 template <class T>
 std::optional<T> integer_of(const json::Value& value) {
   if (const auto* number = value.get<std::uint64_t>()) return static_cast<T>(*number);
@@ -45,22 +40,22 @@ std::optional<std::uint64_t> milliseconds_of(const json::Value& seconds) {
 
 std::optional<double> frame_rate_of(const json::Value& stream) {
   for (const std::string_view key : {"avg_frame_rate", "r_frame_rate"}) {
-    if (const auto rate = parse_frame_rate(text_of(stream[key]).value_or(""))) return rate;
+    if (const auto rate = parse_frame_rate(stream[key].as<std::string>().value_or(""))) return rate;
   }
   return std::nullopt;
 }
 
 MediaStreamInfo read_stream(const json::Value& stream) {
   MediaStreamInfo info{
-      .codec_type = text_of(stream["codec_type"]),
-      .codec_name = text_of(stream["codec_name"]),
-      .codec = text_of(stream["codec_name"]),
+      .codec_type = stream["codec_type"].as<std::string>(),
+      .codec_name = stream["codec_name"].as<std::string>(),
+      .codec = stream["codec_name"].as<std::string>(),
       .width = integer_of<std::uint32_t>(stream["width"]),
       .height = integer_of<std::uint32_t>(stream["height"]),
       .fps = frame_rate_of(stream),
       .sample_rate = integer_or_text_of<std::uint32_t>(stream["sample_rate"]),
       .channels = integer_of<std::uint32_t>(stream["channels"]),
-      .pixel_format = text_of(stream["pix_fmt"]),
+      .pixel_format = stream["pix_fmt"].as<std::string>(),
   };
   if (is_turned_sideways(stream)) std::swap(info.width, info.height);
   return info;
@@ -75,7 +70,7 @@ bool is_attached_picture(const json::Value& stream) {
 }
 
 bool is_sound_or_real_video(const json::Value& stream) {
-  const auto type = text_of(stream["codec_type"]);
+  const auto type = stream["codec_type"].as<std::string>();
   return type == "audio" || (type == "video" && !is_attached_picture(stream));
 }
 
@@ -91,8 +86,8 @@ MediaInfo read_probe_report(std::string_view path, const json::Value& report) {
   const json::Value& format = report["format"];
   MediaInfo info{
       .path = std::string(path),
-      .format_name = text_of(format["format_name"]),
-      .format_long_name = text_of(format["format_long_name"]),
+      .format_name = format["format_name"].as<std::string>(),
+      .format_long_name = format["format_long_name"].as<std::string>(),
       .duration_ms = milliseconds_of(format["duration"]),
       .bit_rate = integer_or_text_of<std::uint64_t>(format["bit_rate"]),
       .size_bytes = integer_or_text_of<std::uint64_t>(format["size"]),
@@ -107,7 +102,7 @@ MediaInfo read_probe_report(std::string_view path, const json::Value& report) {
     const bool attached = is_attached_picture(stream);
     if (attached && pictures_are_cover_art) continue;
     if (attached || has_disposition(stream, "still_image")) info.is_image = true;
-    const auto type = text_of(stream["codec_type"]);
+    const auto type = stream["codec_type"].as<std::string>();
     if (type == "video") info.video = read_stream(stream);
     if (type == "audio" && !info.audio) {
       info.first_audio_channels = integer_of<std::uint32_t>(stream["channels"]);

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <iomanip>
-#include <sstream>
 
 #include "lib/media/tool.h"
 #include "utils/log.h"
@@ -26,13 +24,6 @@ Args thumbnail_args(std::string_view input_path, std::string_view output_path) {
   return join_args({{"-y"}, source, {"-frames:v", "1"}, ffmpeg_output_args(output_path)});
 }
 
-std::string quoted_command_line(const ProcessCommand& command) {
-  std::ostringstream line;
-  line << std::quoted(command.program.string());
-  for (const std::string& arg : command.args) line << ' ' << std::quoted(arg);
-  return line.str();
-}
-
 }  // namespace
 
 Result<std::string> ffmpeg_extract_thumbnail(std::string_view input_path) {
@@ -53,7 +44,7 @@ Result<std::string> ffmpeg_extract_thumbnail(std::string_view input_path) {
   auto command = resolve_tool("ffmpeg");
   if (!command) return fail(command.error());
   command->args = thumbnail_args(input_path, output_path);
-  log_line("[FFmpeg Thumbnail] 执行命令: {}", quoted_command_line(*command));
+  log_line("[FFmpeg Thumbnail] 执行命令: {}", quoted_command(*command));
   const auto output = run_tool(*command);
   if (!output) return fail(output.error());
   log_line("[FFmpeg Thumbnail] 执行状态: {}", output->status.describe());

@@ -27,10 +27,4 @@ std::string output_name(std::string_view input_path, std::string_view fallback_s
   return fmt::format("{}{}{}{}", usable ? stem : fallback_stem, infix, now_ms(), extension);
 }
 
-std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
-  std::error_code error;
-  const std::uintmax_t size = fs::file_size(file, error);
-  return error ? std::nullopt : std::optional(size);
-}
-
 }  // namespace kivo

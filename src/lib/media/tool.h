@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "platform/files.h"
@@ -20,7 +18,5 @@ Result<ProcessOutput> run_tool(std::string_view name, Args args);
 /// "<stem of the input><infix><now in milliseconds><extension>".
 std::string output_name(std::string_view input_path, std::string_view fallback_stem,
                         std::string_view infix, std::string_view extension);
-
-std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 
 }  // namespace kivo

@@ -9,6 +9,7 @@
 #include "export/rendering.h"
 #include "support/recording_app.h"
 #include "support/results.h"
+#include "utils/tools.h"
 
 namespace kivo::test {
 namespace {
