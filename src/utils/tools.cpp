@@ -1,5 +1,7 @@
 #include "utils/tools.h"
 
+#include <algorithm>
+
 #include "utils/folders.h"
 #include "utils/text.h"
 
@@ -55,6 +57,14 @@ Result<ProcessCommand> resolve_tool(std::string_view name) {
   return fail(
       R"(program not found: {0}. Please put it beside the app in tools\{0}.exe or tools\{0}\{0}.exe)",
       name);
+}
+
+bool reports_unfinished_file(std::string_view error_output) {
+  // At the start of a line only: names and tags of the inputs are printed too.
+  const std::string lines = replace_all(error_output, "\r", "\n");
+  return std::ranges::any_of(split(lines, '\n'), [](std::string_view line) {
+    return line.starts_with("Error writing trailer of ") || line.starts_with("Error closing file ");
+  });
 }
 
 std::string quoted_command(const ProcessCommand& command) {

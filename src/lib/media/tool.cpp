@@ -10,6 +10,7 @@ Result<ProcessOutput> run_tool(const ProcessCommand& command) {
   auto output = run_process(command);
   if (!output) return fail("{} exec failed: {}", command.program.stem().string(), output.error());
   output->err = to_valid_utf8(output->err);
+  if (output->status.success() && reports_unfinished_file(output->err)) output->status.code = 1;
   return output;
 }
 

@@ -9,7 +9,7 @@
 namespace kivo {
 
 /// Runs a tool from `resolve_tool` to its end. Its error output comes back as valid text; an exit
-/// code other than 0 is the caller's to judge.
+/// code other than 0 is the caller's to judge. A file that it could not finish counts as code 1.
 Result<ProcessOutput> run_tool(const ProcessCommand& command);
 
 /// Looks the tool up first.

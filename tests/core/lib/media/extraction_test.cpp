@@ -4,6 +4,7 @@
 #include "lib/media/filmstrip.h"
 #include "lib/media/probe.h"
 #include "lib/media/thumbnail.h"
+#include "lib/media/tool.h"
 #include "support/media.h"
 #include "support/results.h"
 #include "support/sandbox.h"
@@ -115,6 +116,16 @@ TEST(DetachedAudio, SaysWhyThereIsNone) {
               StartsWith("Failed to create output dir: Not a directory"));
   EXPECT_THAT(error_of(ffmpeg_extract_audio(silent, box / "out")),
               MatchesRegex("ffmpeg failed to extract audio. stderr: .*matches no streams.*"));
+}
+
+TEST(MediaTool, FailsWhenTheDiskFillsUpAtTheEndOfItsOutput) {
+  const Sandbox box;
+  const std::string sound = make_media(box / "Error closing file .wav", {.audio = "sine"});
+  const auto convert_to = [&](const std::string& output) {
+    return must(run_tool("ffmpeg", {"-y", "-i", sound, "-f", "wav", output})).status;
+  };
+  EXPECT_FALSE(convert_to("/dev/full").success());
+  EXPECT_TRUE(convert_to("/dev/null").success());
 }
 
 }  // namespace
