@@ -80,6 +80,16 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return pieces;
 }
 
+std::string fit_file_name(std::string_view name, std::string_view ending) {
+  constexpr std::size_t max_bytes = 255;
+  std::string fitted;
+  for (const Character& character : characters(name)) {
+    if (fitted.size() + character.bytes.size() + ending.size() > max_bytes) break;
+    fitted += character.bytes;
+  }
+  return fitted.append(ending);
+}
+
 std::string to_ascii_lower(std::string_view text) {
   std::string lowered(text);
   for (char& c : lowered) {

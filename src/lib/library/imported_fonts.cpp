@@ -27,7 +27,7 @@ Result<ImportedFontInfo> copy_font(const fs::path& source) {
   const auto folder = data_subfolder("fonts");
   if (!folder) return fail(folder.error());
   font.file =
-      *folder / fmt::format("{}-{}{}", font.id, replace_all(font.family, " ", "_"), extension);
+      *folder / fit_file_name(font.id + "-" + replace_all(font.family, " ", "_"), extension);
   const auto copied = read_file(source).and_then(
       [&](const std::string& bytes) { return replace_file(font.file, bytes); });
   if (!copied) return fail("Failed to copy font file: {}", copied.error());

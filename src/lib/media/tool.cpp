@@ -25,7 +25,8 @@ std::string output_name(std::string_view input_path, std::string_view fallback_s
                         std::string_view infix, std::string_view extension) {
   const std::string stem = fs::path(input_path).stem();
   const bool usable = !stem.empty() && stem != "." && stem != ".." && is_valid_utf8(stem);
-  return fmt::format("{}{}{}{}", usable ? stem : fallback_stem, infix, now_ms(), extension);
+  return fit_file_name(usable ? stem : fallback_stem,
+                       fmt::format("{}{}{}", infix, now_ms(), extension));
 }
 
 }  // namespace kivo

@@ -16,7 +16,8 @@ KivoTrack make_default_track(std::string id, std::string kind, std::string name)
 
 std::string project_file_path(const fs::path& folder, std::string_view name,
                               std::string_view suffix) {
-  return to_valid_utf8((folder / fmt::format("{}-{}.kivo.json", name, suffix)).string());
+  const std::string file_name = fit_file_name(name, fmt::format("-{}.kivo.json", suffix));
+  return to_valid_utf8((folder / file_name).string());
 }
 
 bool is_forbidden_in_file_names(char32_t c) {

@@ -118,6 +118,16 @@ TEST(DetachedAudio, SaysWhyThereIsNone) {
               MatchesRegex("ffmpeg failed to extract audio. stderr: .*matches no streams.*"));
 }
 
+TEST(MediaTool, ShortensAnOutputNameThatWouldBeTooLong) {
+  const Sandbox box;
+  std::string stem;
+  while (stem.size() < 249) stem += "影";
+  const std::string video = make_media(box / (stem + ".mp4"), {counting_video(2), "sine", 2});
+  EXPECT_THAT(must(ffmpeg_extract_thumbnail(video)), MatchesRegex(R"(.*/(影)+_[0-9]+\.png)"));
+  EXPECT_THAT(must(ffmpeg_extract_audio(video, box / "out")).path,
+              MatchesRegex(R"(.*/(影)+_detached_[0-9]+\.wav)"));
+}
+
 TEST(MediaTool, FailsWhenTheDiskFillsUpAtTheEndOfItsOutput) {
   const Sandbox box;
   const std::string sound = make_media(box / "Error closing file .wav", {.audio = "sine"});
