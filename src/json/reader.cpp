@@ -68,6 +68,10 @@ bool Reader::read_members(const Value& value, Fields fields, void* record) {
     });
     if (field == fields.end()) continue;
     const auto index = static_cast<std::size_t>(field - fields.begin());
+    if (!field->rules.declared) {
+      field->read(*this, member->value, record);
+      continue;
+    }
     if (seen[index]) {
       return reject(fmt::format("duplicate field `{}`", member->key), member->key_closed_at);
     }

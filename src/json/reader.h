@@ -45,8 +45,9 @@ class Reader {
     } else if constexpr (std::integral<T>) {
       return read_integer(value, target);
     } else if constexpr (is_optional<T>) {
+      if (!value.is_null() && read_into(value, target.emplace())) return true;
       target.reset();
-      return value.is_null() || read_into(value, target.emplace());
+      return value.is_null();
     } else if constexpr (is_vector<T>) {
       return read_list(value, target);
     } else {

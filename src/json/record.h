@@ -52,9 +52,11 @@ constexpr Field<R, T> defaulted_field(std::string_view key, T R::*member) {
   return {{.key = key, .required = false}, member};
 }
 
-/// Read from the object form only, and never written. List these last.
+/// Read from the object form only, and never written. A value of another type is skipped, as an
+/// unknown key's is. List these last.
 template <class R, class T>
-constexpr Field<R, T> extra_field(std::string_view key, T R::*member) {
+constexpr Field<R, std::optional<T>> extra_field(std::string_view key,
+                                                 std::optional<T> R::*member) {
   return {{.key = key, .required = false, .declared = false}, member};
 }
 

@@ -73,7 +73,7 @@ TEST(JsonRead, ARecordMayBeAListOfItsFields) {
 
 TEST(JsonRead, MirroringIsReadButIsNoDeclaredField) {
   const auto layout =
-      must(json::read<ClipLayout>(R"({"x":0,"y":0,"w":1,"h":1,"scaleX":-1,"z":{}})"));
+      must(json::read<ClipLayout>(R"({"x":0,"y":0,"w":1,"h":1,"scaleX":-1,"scaleY":"1","z":{}})"));
   EXPECT_EQ(layout.scale_x, -1);
   EXPECT_EQ(layout.scale_y, std::nullopt);
   EXPECT_THAT(json::write(layout), testing::EndsWith(R"("fontFamily":null,"fontFile":null})"));
