@@ -1,6 +1,7 @@
 #include "shell/application.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -32,6 +33,8 @@ void configure_web_engine() {
   // Chromium's sandbox refuses to start as root.
   if (::geteuid() == 0) flags += "--no-sandbox ";
   qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags + qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"));
+  // The web view would list its graphics settings on the terminal at every start.
+  QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
   register_schemes();
 }
 

@@ -32,7 +32,7 @@ test("the page takes keys, but does not zoom, show a browser menu or log to the 
   await app.fill("input", "Typed!");
   expect(await app.page.$eval("input", (input) => input.value)).toBe("Typed!");
   expect(await pageSize()).toEqual({ width: 800, height: 600 });
-  expect(app.output).not.toContain("chatter");
+  expect(app.output).not.toMatch(/chatter|Init Parameters/);
 });
 
 test("an element goes fullscreen, and Escape brings the window back", async () => {

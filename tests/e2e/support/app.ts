@@ -93,7 +93,6 @@ export class App extends Input {
         DBUS_SESSION_BUS_ADDRESS: "disabled:",
         QTWEBENGINE_REMOTE_DEBUGGING: debugAddress,
         // The web view would bury the output under its complaints about this bare desktop.
-        QT_LOGGING_RULES: "qt.webenginecontext.info=false",
         QTWEBENGINE_CHROMIUM_FLAGS: "--log-level=3",
         ...env,
       },
