@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "utils/log.h"
 #include "utils/text.h"
+#include "utils/tools.h"
 
 namespace kivo {
 namespace {
@@ -37,20 +38,24 @@ class LineReader {
   std::string pending_;
 };
 
-void report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
+/// Answers whether ffmpeg said that it could not finish the file.
+bool report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                      const MonitoredExport& running) {
   LineReader lines(running.output);
+  bool unfinished = false;
   while (const auto line = lines.next()) {
+    unfinished = unfinished || reports_unfinished_file(*line);
     const auto time = find_time_text(*line);
     const auto progress = time ? progress_at(*time, running.total_seconds) : std::nullopt;
     {
       const ExportState::Slot slot(state);
-      if (!slot.holds(id)) return;
+      if (!slot.holds(id)) break;
       // Under the lock, so that it cannot follow a cancel and pass for the next export's.
       if (progress) app.emit("export-progress", *progress);
     }
     if (!time) log_line("FFmpeg: {}", to_valid_utf8(*line));
   }
+  return unfinished;
 }
 
 void report_end(AppHandle& app, const ExitStatus& status) {
@@ -63,11 +68,12 @@ void report_end(AppHandle& app, const ExitStatus& status) {
 
 void monitor_export_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                              const MonitoredExport& running) {
-  report_progress(app, state, id, running);
+  const bool unfinished = report_progress(app, state, id, running);
 
   ExportState::Slot slot(state);
   if (const auto child = slot.holds(id) ? slot.take() : std::nullopt) {
-    report_end(app, child->wait());
+    const ExitStatus status = child->wait();
+    report_end(app, status.success() && unfinished ? ExitStatus{.code = 1} : status);
   } else {
     log_line("Export monitoring thread: found no child, assuming cancelled.");
   }

@@ -238,6 +238,11 @@ TEST_F(ExportMonitor, EveryLineWithATimeBecomesAnEvent) {
                                     R"("FFmpeg exited with code: 3")"));
 }
 
+TEST_F(ExportMonitor, ADiskThatFillsUpAtTheEndIsAnError) {
+  const RecordingApp& app = monitor("ffmpeg -y -f lavfi -i sine=d=1 -f wav /dev/full");
+  EXPECT_EQ(wait_for_end(app).payload, R"("FFmpeg exited with code: 1")");
+}
+
 TEST_F(ExportMonitor, AKilledFfmpegIsAnError) {
   EXPECT_EQ(wait_for_end(monitor("kill -9 $$")).payload, R"("FFmpeg exited with code: signal: 9")");
 }
