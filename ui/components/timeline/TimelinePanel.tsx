@@ -49,6 +49,9 @@ interface TimelinePanelProps
 
 const PANEL_STYLE = { "--track-header-width": `${TRACK_HEADER_WIDTH_PX}px` } as CSSProperties;
 
+/** The playhead's marks move on every frame of playback; a transform repaints nothing. */
+const movedTo = (xPx: number) => ({ transform: `translateX(${Math.round(xPx)}px)` });
+
 export function TimelinePanel(props: TimelinePanelProps) {
   const { project, mediaItems, pixelsPerMs, selectedClipIds, playheadMs, onClipDoubleClick } =
     props;
@@ -98,7 +101,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
   return (
     <div className={classNames("timeline-panel", isEditing && "editing")} style={PANEL_STYLE}>
       <div className="timeline-global-overlay">
-        <div className="global-playhead-line" style={{ left: TRACK_HEADER_WIDTH_PX + playheadX }} />
+        <div className="global-playhead-line" style={movedTo(TRACK_HEADER_WIDTH_PX + playheadX)} />
       </div>
 
       <TimelineToolbar
@@ -122,7 +125,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
           onPointerDown={(event) => claimPress(event) && jumpTo(pointerPosition(event))}
         >
           <RulerTicks {...{ timelineViewMs, pixelsPerMs, fps, contentWidthPx, viewport }} />
-          <div className="playhead-handle" style={{ left: playheadX }} {...playheadGrip}>
+          <div className="playhead-handle" style={movedTo(playheadX)} {...playheadGrip}>
             <div className="playhead-knob" />
           </div>
         </div>
@@ -162,7 +165,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
               <>
                 <div
                   className="playhead-drag-area"
-                  style={{ left: viewport.scrollLeft + playheadX }}
+                  style={movedTo(viewport.scrollLeft + playheadX)}
                   {...playheadGrip}
                 />
                 <PlayheadScissors
