@@ -1,4 +1,4 @@
-import { readdirSync, readFileSync } from "node:fs";
+import { mkdirSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, expect, test } from "vitest";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
@@ -82,8 +82,9 @@ test("a file that is no project and a failed save leave the open project as it w
   }
 
   await toggleLock();
-  await topBar("Save As");
-  await app.saveAs("/proc/unwritable.kivo.json");
+  mkdirSync(join(app.dataFolder, "Projects/Sample-proj-1.kivo.json"), { recursive: true });
+  await topBar("Save Project");
+  await answer("Confirm");
   await expect.poll(banner).toMatch(/os error/);
   await topBar("New Project");
   await answer("Cancel");

@@ -64,6 +64,7 @@ export function PreviewPanel(props: PreviewPanelProps) {
 
       <div className="preview-control-bar">
         <ProgressRow
+          isPlaying={props.isPlaying}
           playheadMs={playheadMs}
           totalMs={totalMs}
           fps={fps}

@@ -10,23 +10,29 @@ const STOP = "M6 6h12v12H6z";
 const PREVIOUS_FRAME = "M6 6h2v12H6zM18 6v12l-9-6z";
 const NEXT_FRAME = "M16 6h2v12h-2zM6 6v12l9-6z";
 
+/** Without a GPU, painting the row anew on every frame costs a quarter of the frame rate. */
+const PLAYING_READOUT_STEP_MS = 100;
+
 interface ProgressRowProps {
+  isPlaying: boolean;
   playheadMs: number;
   totalMs: number;
   fps: number;
   onTimeUpdate: (ms: number) => void;
 }
 
-export function ProgressRow({ playheadMs, totalMs, fps, onTimeUpdate }: ProgressRowProps) {
+export function ProgressRow(props: ProgressRowProps) {
+  const { isPlaying, playheadMs, totalMs, fps, onTimeUpdate } = props;
+  const shownMs = isPlaying ? playheadMs - (playheadMs % PLAYING_READOUT_STEP_MS) : playheadMs;
   return (
     <div className="preview-progress-row">
       <Slider
-        value={Math.min(playheadMs, totalMs)}
+        value={Math.min(shownMs, totalMs)}
         max={Math.max(1, totalMs)}
         step={1}
         onChange={onTimeUpdate}
       />
-      <PlayheadTimeInput valueMs={playheadMs} fps={fps} totalMs={totalMs} onChange={onTimeUpdate} />
+      <PlayheadTimeInput valueMs={shownMs} fps={fps} totalMs={totalMs} onChange={onTimeUpdate} />
       <span className="preview-time-total">/ {formatTimecode(totalMs, fps)}</span>
     </div>
   );
