@@ -1,14 +1,9 @@
 import { existsSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { beforeEach, expect, test } from "vitest";
-import {
-  choosePanelAction,
-  expectLastNotice,
-  openPanel,
-  PANEL,
-  reloadKeepingNotices,
-} from "./support/accountPanel";
+import { choosePanelAction, openPanel, PANEL } from "./support/accountPanel";
 import { sharedApp } from "./support/fixture";
+import { expectLastMessage, reloadRecordingMessages } from "./support/messages";
 import { type Route, standInServices } from "./support/services";
 
 const TOKEN = "s3cret-token";
@@ -46,19 +41,19 @@ const expectSignedOut = () => expectPanel("Signed out", "Sign in now", ...SERVIC
 async function reloadWithSession(text: string) {
   mkdirSync(app.dataFolder, { recursive: true });
   writeFileSync(sessionFile, text);
-  await reloadKeepingNotices(app);
+  await reloadRecordingMessages(app);
 }
 
 beforeEach(async () => {
   rmSync(sessionFile, { force: true });
   rmSync(app.path("opened"), { force: true });
-  await reloadKeepingNotices(app);
+  await reloadRecordingMessages(app);
 });
 
 test("a sign-in through the browser outlasts a restart, until the user signs out", async () => {
   await expectSignedOut();
   await choosePanelAction(app, "Sign in now");
-  await expectLastNotice(app, BROWSER_OPENED);
+  await expectLastMessage(app, BROWSER_OPENED);
   await expectTitle("Signing in");
   expect(await isPanelOpen()).toBe(false);
 
@@ -72,7 +67,7 @@ test("a sign-in through the browser outlasts a restart, until the user signs out
   services.route("desktop_get_token", ({ form }) =>
     form.client_nonce === nonce ? ok({ token: TOKEN }) : refusal(),
   );
-  await expectLastNotice(app, "Sign in successful.");
+  await expectLastMessage(app, "Sign in successful.");
   await expectTitle("ann");
   expect(await app.texts(".account-entry-avatar-fallback")).toEqual(["A"]);
   expect(readFileSync(sessionFile, "utf8")).not.toContain(TOKEN);
@@ -81,9 +76,9 @@ test("a sign-in through the browser outlasts a restart, until the user signs out
   await expectTitle("ann");
   await expect.poll(() => services.requestsTo("check_login")[1]?.form).toEqual({ token: TOKEN });
 
-  await reloadKeepingNotices(app);
+  await reloadRecordingMessages(app);
   await choosePanelAction(app, "Sign out");
-  await expectLastNotice(app, "Signed out.");
+  await expectLastMessage(app, "Signed out.");
   expect(await isPanelOpen()).toBe(false);
   expect(existsSync(sessionFile)).toBe(false);
   await expectSignedOut();
@@ -94,27 +89,27 @@ test("a sign-in can be cancelled, times out after five minutes, and fails on gar
   await choosePanelAction(app, "Sign in now");
   await expectPanel("Signing in", "Cancel sign in", ...SERVICE_ACTIONS);
   await choosePanelAction(app, "Cancel sign in");
-  await expectLastNotice(app, "Sign in cancelled.");
+  await expectLastMessage(app, "Sign in cancelled.");
   expect(await isPanelOpen()).toBe(true);
 
   await choosePanelAction(app, "Sign in now");
-  await expectLastNotice(app, BROWSER_OPENED);
+  await expectLastMessage(app, BROWSER_OPENED);
   await app.page.evaluate(() => {
     const now = Date.now;
     Date.now = () => now() + 300_000;
   });
-  await expectLastNotice(app, "Sign in timed out. Please try again.");
+  await expectLastMessage(app, "Sign in timed out. Please try again.");
   await expectSignedOut();
 
   services.route("desktop_get_token", (_, response) => void response.end("<html>"));
   await choosePanelAction(app, "Sign in now");
-  await expectLastNotice(app, "Sign in failed. Please try again later.");
+  await expectLastMessage(app, "Sign in failed. Please try again later.");
   await expectPanel("Error", "Sign in now", ...SERVICE_ACTIONS);
 });
 
 test("a stored session ends when the service rejects it, and a damaged one is none", async () => {
   await reloadWithSession(JSON.stringify({ token: "stale" }));
-  await expectLastNotice(app, "Your session has expired. Please sign in again.");
+  await expectLastMessage(app, "Your session has expired. Please sign in again.");
   await expectSignedOut();
   expect(existsSync(sessionFile)).toBe(false);
 
@@ -133,7 +128,7 @@ test("a refused sign-out leaves the user signed in, picture and all", async () =
   await reloadWithSession(JSON.stringify({ token: TOKEN, userInfo }));
 
   await choosePanelAction(app, "Sign out");
-  await expectLastNotice(app, "Failed to sign out.");
+  await expectLastMessage(app, "Failed to sign out.");
   expect(await app.texts(".account-entry-title, .account-panel-title")).toEqual([
     "Signed in",
     "Account",
@@ -154,7 +149,7 @@ test("feedback opens from the panel and from the empty timeline, but never a loc
 
   services.route("get_feedback_url", () => ok({ url: "file:///bin/sh" }));
   await choosePanelAction(app, "Feedback");
-  await expectLastNotice(app, "Unable to open the feedback page. Please try again later.");
+  await expectLastMessage(app, "Unable to open the feedback page. Please try again later.");
   expect(await isPanelOpen()).toBe(true);
   expect(app.opened()).toHaveLength(2);
 });

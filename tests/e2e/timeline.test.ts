@@ -7,6 +7,7 @@ import { openProject, savedProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
 import type { Point } from "./support/input";
 import { makeAudio, makeImage, makeVideo } from "./support/media";
+import { expectLastMessage, reloadRecordingMessages } from "./support/messages";
 import { clipBlock, LANE_AREA, Timeline } from "./support/timeline";
 
 const app = sharedApp({ maximized: true });
@@ -25,8 +26,6 @@ const expectSpans = (kind: TrackKind, ...spans: number[][]) =>
   expect.poll(() => timeline.spans(kind)).toEqual(spans);
 const expectSelection = (...ids: string[]) =>
   expect.poll(() => timeline.selectedIds()).toEqual(ids);
-const expectToast = (text: string) =>
-  expect.poll(() => app.texts(".app-notification")).toEqual([text]);
 const canUndo = () => app.page.$eval(UNDO, (button) => !button.disabled);
 
 /** To within the 36 ms of one pixel and half a frame. */
@@ -34,7 +33,7 @@ const near = (ms: number) => expect.toSatisfy((actual) => Math.abs(actual - ms) 
 
 /** Opens a project with a video of 10 s, an image and a sound of 4 s, and waits for their probes. */
 async function arrange(...tracks: KivoTrack[]) {
-  await app.reload();
+  await reloadRecordingMessages(app);
   await timeline.enlarge(480);
   await openProject(app, { ...sampleProject(...tracks), assets });
   await expect.poll(() => app.page.$$("img.asset-thumb")).toHaveLength(2);
@@ -47,6 +46,12 @@ beforeAll(async () => {
     sound: await makeAudio(app.path("tune.wav"), { seconds: 4 }),
   };
   assets = Object.entries(paths).map(([id, path]) => ({ id, path, added_at_ms: 1 }));
+});
+
+test("without a project the timeline offers to make one", async () => {
+  await app.click(".timeline-empty-btn::-p-text(New Project)");
+  await expect.poll(() => app.texts(".track-name")).toHaveLength(6);
+  expect(await app.page.$(".timeline-empty-state")).toBeNull();
 });
 
 test("media are dragged onto the tracks that take them", async () => {
@@ -74,9 +79,9 @@ test("media are dragged onto the tracks that take them", async () => {
   expect(await app.texts(".track-name")).toContain("Music 2");
 
   await drop("tune.wav", await timeline.at("music", 15_000));
-  await expectToast("The target position is already occupied.");
+  await expectLastMessage(app, "The target position is already occupied.");
   await drop("tune.wav", await timeline.at("pip", 5000));
-  await expectToast("This track does not support this asset type.");
+  await expectLastMessage(app, "This track does not support this asset type.");
   await drop("film.mp4", await timeline.at("ruler", 5000), async () => {
     await expect.poll(() => app.texts(".dragging-asset-preview")).toEqual(["film.mp4"]);
   });
@@ -204,10 +209,10 @@ test("split, delete and marquee by pointer and keys; locked and hidden tracks ar
   );
   await expectSelection("p", "m", "n");
   await app.press("BackSpace");
-  await expectToast('Track "Music 1" is locked');
+  await expectLastMessage(app, 'Track "Music 1" is locked');
   await expectSelection();
   await app.drag(clipBlock("n"), await timeline.at("voice", 14_000));
-  await expectToast('Source track "Music 1" is locked');
+  await expectLastMessage(app, 'Source track "Music 1" is locked');
 
   await app.click(await timeline.at("video", 1500));
   await app.press("Delete");

@@ -2,14 +2,10 @@ import { copyFileSync, existsSync, readdirSync, readFileSync } from "node:fs";
 import { createServer } from "node:https";
 import { dirname, join } from "node:path";
 import { beforeEach, expect, onTestFinished, test, vi } from "vitest";
-import {
-  choosePanelAction,
-  expectLastNotice,
-  PANEL,
-  reloadKeepingNotices,
-} from "./support/accountPanel";
+import { choosePanelAction, PANEL } from "./support/accountPanel";
 import type { App } from "./support/app";
 import { sharedApp } from "./support/fixture";
+import { expectLastMessage, reloadRecordingMessages } from "./support/messages";
 import { listen, LOOPBACK_EXECUTABLE, standInServices } from "./support/services";
 import { runProgram } from "./support/system";
 
@@ -36,12 +32,12 @@ async function showOffer() {
   await app.page.waitForSelector(".update-modal");
 }
 
-beforeEach(() => reloadKeepingNotices(app));
+beforeEach(() => reloadRecordingMessages(app));
 
 test("nothing is asked until the user does, and an update without an address is none", async () => {
   services.route("check", () => ({ ...OFFER, download_url: "" }));
   await choosePanelAction(app, "Check for Updates");
-  await expectLastNotice(app, "You are already on the latest version.");
+  await expectLastMessage(app, "You are already on the latest version.");
   expect(services.requestsTo("check").map(({ url }) => url)).toEqual([
     "/update/api/v1/updates/check/?software=10047&version=1.0.0",
   ]);
@@ -60,7 +56,7 @@ test("a server with an untrusted certificate is refused", async () => {
   services.route("check", (_, response) => void response.writeHead(302, { location }).end());
 
   await choosePanelAction(app, "Check for Updates");
-  await expectLastNotice(app, "Unable to check for updates right now. Please try again later.");
+  await expectLastMessage(app, "Unable to check for updates right now. Please try again later.");
   await expect.poll(() => app.output).toMatch(/Update check request failed: SSL certificate/);
   expect(onRequest).not.toHaveBeenCalled();
 });
@@ -92,7 +88,7 @@ test("a mandatory update stays on offer, even when the updater is missing", asyn
   await app.click(BACKDROP);
   await app.press("Escape");
   await app.click("button::-p-text(Update Now)");
-  await expectLastNotice(app, "Failed to launch the updater.");
+  await expectLastMessage(app, "Failed to launch the updater.");
   expect(await buttons()).toEqual(["Update Now"]);
 });
 
