@@ -7,7 +7,7 @@ interface ModalProps {
   label: string;
   /** A further class for the card. */
   className?: string;
-  /** For a card that plays video: without a GPU the blur behind it costs most of the frames. */
+  /** For a card that keeps changing: without a GPU the blur behind it is redone at great cost. */
   unblurred?: boolean;
   onBackdropPress?: () => void;
   children: ReactNode;

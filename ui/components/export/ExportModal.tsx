@@ -26,7 +26,7 @@ export const ExportModal = memo(function ExportModal({
 
   if (!isOpen) return null;
   return (
-    <Modal label={t("export.title")} className="export-modal">
+    <Modal label={t("export.title")} className="export-modal" unblurred>
       <ModalHeader title={t("export.title")} />
       {progress ? (
         <ProgressView progress={progress} onCancel={handleCancel} />
