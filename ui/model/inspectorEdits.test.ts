@@ -1,7 +1,12 @@
 import { describe, expect, test } from "vitest";
 import { FALLBACK_TEXT_BOX } from "./constants";
 import { mediaAudioDirForProject } from "./detachedAudio";
-import { formatWithStepDecimals, parseNumberWithin, roundToStepDecimals } from "./numberText";
+import {
+  formatWithStepDecimals,
+  parseLeadingNumber,
+  parseNumberWithin,
+  roundToStepDecimals,
+} from "./numberText";
 import { sampleClip, sampleProject } from "./samples";
 import { timingForDuration, timingForSpeed } from "./speed";
 import { importedFontOf, patchTextLayout, resizeStaticText } from "./textEdits";
@@ -100,6 +105,7 @@ test("a typed number counts by its leading digits, inside its bounds", () => {
   const texts = ["7abc", "10", "10.04", "-1", "", " ", "-", "abc", "Infinity"];
   const numbers = texts.map((text) => parseNumberWithin(text, 0, 10));
   expect(numbers).toEqual([7, 10, ...Array(7).fill(null)]);
+  expect(parseLeadingNumber("1e308")).toBeNull();
   expect(roundToStepDecimals(0.2 + 0.1, 0.1)).toBe(0.3);
   expect([formatWithStepDecimals(9.96, 0.1), formatWithStepDecimals(12.5, 1)]).toEqual([
     "10.0",

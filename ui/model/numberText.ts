@@ -1,7 +1,8 @@
 /** The number that a typed text begins with ("3px" is 3), or null. */
 export function parseLeadingNumber(text: string): number | null {
   const value = parseFloat(text);
-  return Number.isFinite(value) ? value : null;
+  // Merely finite is not enough: "1e308" overflows in the first sum, and a file cannot hold that.
+  return Math.abs(value) <= Number.MAX_SAFE_INTEGER ? value : null;
 }
 
 /** Like `parseLeadingNumber`, and null for a number outside the bounds. */
