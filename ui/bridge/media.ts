@@ -4,7 +4,7 @@ import { invoke } from "./host";
 
 export const probeMedia = (path: string) => invoke<MediaInfo>("probe_media", { path });
 
-export const extractThumbnail = (inputPath: string) =>
+const extractThumbnail = (inputPath: string) =>
   invoke<string>("ffmpeg_extract_thumbnail", { inputPath });
 
 export const extractAudio = (inputPath: string, outputDir: string) =>

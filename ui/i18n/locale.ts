@@ -40,8 +40,7 @@ export type LocaleCode = keyof typeof LANGUAGE_NAMES;
 
 export const DEFAULT_LOCALE: LocaleCode = "en";
 
-export const isSupportedLocale = (code: string): code is LocaleCode =>
-  Object.hasOwn(LANGUAGE_NAMES, code);
+const isSupportedLocale = (code: string): code is LocaleCode => Object.hasOwn(LANGUAGE_NAMES, code);
 
 /** A timeline runs left to right in every language, so the page is never mirrored. */
 export function getLocaleInfo(code: string): LocaleInfo {

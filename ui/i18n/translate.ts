@@ -3,7 +3,7 @@ import { DEFAULT_LOCALE, getLocaleInfo } from "./locale";
 import { en, type MessageKey } from "./locales/en";
 
 export type { MessageKey };
-export type MessageParams = Record<string, string | number | null | undefined>;
+type MessageParams = Record<string, string | number | null | undefined>;
 export type Translate = (key: MessageKey, params?: MessageParams) => string;
 
 /** A placeholder without a value stays as it is. */

@@ -13,7 +13,7 @@ export interface ExportConfig {
 const SHORT_SIDE_PX = { "720p": 720, "480p": 480 };
 const QUALITY_CRF = { high: 18, medium: 23, low: 28 };
 
-export type ResolutionPreset = "original" | keyof typeof SHORT_SIDE_PX;
+type ResolutionPreset = "original" | keyof typeof SHORT_SIDE_PX;
 
 /** What the user chooses in the export dialog. */
 export interface ExportSettings {

@@ -4,7 +4,11 @@ import type { ImportedFontInfo, KivoClip, KivoProject } from "./types";
 
 type Font = Pick<ImportedFontInfo, "family" | "file">;
 
-const DEFAULT_FONT: Font = { family: DEFAULT_FONT_FAMILY, file: DEFAULT_FONT_FILE };
+export const DEFAULT_FONT: ImportedFontInfo = {
+  id: "builtin:default",
+  family: DEFAULT_FONT_FAMILY,
+  file: DEFAULT_FONT_FILE,
+};
 
 function withFont(clip: KivoClip, font: Font): KivoClip {
   const side = (key: "x" | "y" | "w" | "h") => clip.layout?.[key] ?? FALLBACK_TEXT_BOX[key];

@@ -1,4 +1,4 @@
-import { DEFAULT_STILL_DURATION_MS, UNKNOWN_DURATION_MS } from "./constants";
+import { newClipDurationMs } from "./media";
 import { clipEndMs, findTrack, projectFps } from "./project";
 import { MOVE_SNAP_PX, snapClipRange, type SnapScene, snapToTargets, TRIM_SNAP_PX } from "./snap";
 import { snapToFrame } from "./timecode";
@@ -54,12 +54,8 @@ export const isBeyond = (from: Point, to: Point, tolerancePx: number) =>
 const draggedId = (drag: DragPayload) => (drag.type === "clip" ? drag.data.clipId : drag.data.id);
 
 /** The length of the clip that a drop would give. */
-export function draggedDurationMs(drag: DragPayload): number {
-  if (drag.type === "clip") return drag.data.durationMs;
-  const { assetKind, mediaInfo } = drag.data;
-  if (assetKind === "image" || assetKind === "text") return DEFAULT_STILL_DURATION_MS;
-  return mediaInfo?.duration_ms ?? UNKNOWN_DURATION_MS;
-}
+export const draggedDurationMs = (drag: DragPayload) =>
+  drag.type === "clip" ? drag.data.durationMs : newClipDurationMs(drag.data);
 
 /** Where a drag lands whose left edge is `leftPx` into the lane of a track. */
 export function dropTargetAt(

@@ -1,7 +1,7 @@
 import { serializeProject } from "./project";
 import type { KivoProject } from "./types";
 
-export const HISTORY_LIMIT = 50;
+const HISTORY_LIMIT = 50;
 
 /** The open project with its snapshots, oldest first. Snapshots share their unchanged parts. */
 export interface History {

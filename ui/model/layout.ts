@@ -1,6 +1,6 @@
 import type { ClipLayout, Rect } from "./types";
 
-export interface RatioOption {
+interface RatioOption {
   label: string;
   value: string;
   icon: string;
@@ -76,7 +76,7 @@ export function pipLayoutForSource(srcW: number, srcH: number, canvasW = 1920, c
 }
 
 /** Where 16:9 content sits inside a canvas of that ratio. */
-export function contentRectForRatio(ratio: number): Rect {
+function contentRectForRatio(ratio: number): Rect {
   const { x, y, w, h } = fitLayoutToCanvas(WIDESCREEN_RATIO, 1, usableRatio(ratio), 1);
   return { x, y, w, h };
 }

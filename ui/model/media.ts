@@ -1,5 +1,11 @@
 import { translateWithFallback } from "../i18n/translate";
-import { STATIC_TEXT_ASSET_ID, SUBTITLE_GROUP_ASSET_ID, SUBTITLE_LINE_ASSET_ID } from "./constants";
+import {
+  DEFAULT_STILL_DURATION_MS,
+  STATIC_TEXT_ASSET_ID,
+  SUBTITLE_GROUP_ASSET_ID,
+  SUBTITLE_LINE_ASSET_ID,
+  UNKNOWN_DURATION_MS,
+} from "./constants";
 import { findAsset } from "./project";
 import type { AssetKind, KivoAsset, KivoProject, MediaInfo, MediaItem } from "./types";
 
@@ -31,6 +37,12 @@ export const isLibraryItem = (item: MediaItem) => item.id.startsWith("local-");
 /** The kind of a clip's source as far as the document alone tells. */
 export const sourceKind = (project: KivoProject | null, assetId: string): AssetKind =>
   isBuiltinSource(assetId) ? "text" : mediaKindFromPath(findAsset(project, assetId)?.path ?? "");
+
+/** The length of the clip that a medium becomes when it is dropped on a track. */
+export const newClipDurationMs = ({ assetKind, mediaInfo }: MediaItem) =>
+  assetKind === "image" || assetKind === "text"
+    ? DEFAULT_STILL_DURATION_MS
+    : mediaInfo?.duration_ms || UNKNOWN_DURATION_MS;
 
 /** The last segment of a path written with either kind of separator. */
 export const fileName = (path: string) => path.split(/[\\/]/).at(-1) || path;

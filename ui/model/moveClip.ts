@@ -2,13 +2,11 @@ import { translateWithFallback } from "../i18n/translate";
 import {
   DEFAULT_FONT_FAMILY,
   DEFAULT_FONT_FILE,
-  DEFAULT_STILL_DURATION_MS,
   FALLBACK_TEXT_BOX,
   STATIC_TEXT_ASSET_ID,
-  UNKNOWN_DURATION_MS,
 } from "./constants";
 import { fitLayoutToCanvas, pipLayoutForSource, ratioValueToNumber } from "./layout";
-import { findMediaItemForAsset, mediaKindFromPath } from "./media";
+import { findMediaItemForAsset, mediaKindFromPath, newClipDurationMs } from "./media";
 import {
   findAsset,
   findClip,
@@ -65,14 +63,11 @@ export function layoutForPicture(project: KivoProject, track: KivoTrack, info: M
 }
 
 function createClip(project: KivoProject, track: KivoTrack, item: MediaItem): KivoClip {
-  const isStill = item.assetKind === "image" || item.assetKind === "text";
   const clip: KivoClip = {
     id: `clip-${Date.now()}-${randomSuffix(5)}`,
     asset_id: item.id,
     start_ms: 0,
-    duration_ms: isStill
-      ? DEFAULT_STILL_DURATION_MS
-      : item.mediaInfo?.duration_ms || UNKNOWN_DURATION_MS,
+    duration_ms: newClipDurationMs(item),
     in_ms: 0,
   };
   if (item.assetKind === "audio") return clip;

@@ -1,7 +1,7 @@
 import { clamp } from "./math";
 import type { ReplaceMode } from "./types";
 
-export const MAX_FILMSTRIP_FRAMES = 28;
+const MAX_FILMSTRIP_FRAMES = 28;
 const UNMEASURED_TIMELINE_PX = 640;
 
 export interface ReplaceChoice {

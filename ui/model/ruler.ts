@@ -1,7 +1,7 @@
 import { DEFAULT_FPS } from "./constants";
 import { formatTimecode } from "./timecode";
 
-export interface RulerTick {
+interface RulerTick {
   /** Pixels from the timeline's start. */
   position: number;
   timeMs: number;

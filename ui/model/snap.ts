@@ -14,12 +14,12 @@ export interface SnapScene extends SnapView {
   project: KivoProject;
 }
 
-export interface SnapResult {
+interface SnapResult {
   snappedMs: number;
   snapTargetMs: number | null;
 }
 
-export interface RangeSnapResult {
+interface RangeSnapResult {
   snappedStartMs: number;
   snapTargetMs: number | null;
 }

@@ -33,7 +33,7 @@ export function trailingNumber(name: string): number | undefined {
   return digits === undefined ? undefined : Number(digits);
 }
 
-export const trackNumberFromName = (name: string) => Math.max(1, trailingNumber(name) ?? 1);
+const trackNumberFromName = (name: string) => Math.max(1, trailingNumber(name) ?? 1);
 
 export const trackDisplayName = (kind: TrackKind) =>
   translateWithFallback(`track.name.${isKnownKind(kind) ? kind : "video"}`);
@@ -44,7 +44,7 @@ export const tracksOfKind = (tracks: KivoTrack[], kind: TrackKind) =>
     .filter((track) => track.kind === kind)
     .sort((a, b) => trackNumberFromName(a.name) - trackNumberFromName(b.name));
 
-export function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[]) {
+function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[]) {
   const last = tracksOfKind(tracks, kind).at(-1);
   const number = last ? trackNumberFromName(last.name) + 1 : 1;
   return {
@@ -53,7 +53,7 @@ export function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[]) {
   };
 }
 
-export function createTrack(kind: TrackKind, tracks: KivoTrack[]): KivoTrack {
+function createTrack(kind: TrackKind, tracks: KivoTrack[]): KivoTrack {
   const { id, name } = createTrackIdentity(kind, tracks);
   return { id, kind, name, locked: false, muted: false, hidden: false, clips: [] };
 }
@@ -103,7 +103,7 @@ export function placeOnEmptyTrack(tracks: KivoTrack[], kind: TrackKind, clip: Ki
   return normalizeTracks([...others, { ...(empty ?? createTrack(kind, tracks)), clips: [clip] }]);
 }
 
-export const rangesOverlap = (
+const rangesOverlap = (
   startA: number,
   durationA: number,
   startB: number,

@@ -7,7 +7,7 @@ import type { EditResult, KivoClip, KivoProject, KivoTrack, MediaItem } from "./
 
 export type TrimEdge = "left" | "right";
 
-export interface TrimSource {
+interface TrimSource {
   /** In source time. Without it the clip's end cannot move outwards. */
   assetDurationMs?: number;
   /** For a source without a time axis, whose in point stays 0. */
@@ -21,7 +21,7 @@ export interface EdgeMove extends TrimSource {
   minClipMs?: number;
 }
 
-export interface TrimRequest extends EdgeMove {
+interface TrimRequest extends EdgeMove {
   project: KivoProject;
   clipId: string;
   trackId: string;

@@ -130,7 +130,7 @@ export interface AudioAdjustments {
   reverb: string;
 }
 
-export interface MediaStreamInfo {
+interface MediaStreamInfo {
   codec_type: string | null;
   codec_name: string | null;
   codec: string | null;
@@ -217,7 +217,7 @@ export interface TextFocusRequest {
   nonce: number;
 }
 
-export interface DraggedClip {
+interface DraggedClip {
   clipId: string;
   srcTrackId: string;
   srcStartMs: number;
@@ -226,7 +226,7 @@ export interface DraggedClip {
 
 export type DragPayload = { type: "asset"; data: MediaItem } | { type: "clip"; data: DraggedClip };
 
-export interface ImageReplacementRequest {
+interface ImageReplacementRequest {
   newImagePath: string;
   newMediaInfo: MediaInfo | null;
   newThumbPath: string | null;

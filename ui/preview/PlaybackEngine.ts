@@ -1,7 +1,7 @@
 import { filePathToAssetUrl } from "../bridge/host";
 import { clamp } from "../model/math";
-import { calculateTotalMs, findClip } from "../model/project";
-import { EMPTY_RECT, type Frame, hasArea, layoutToFrame } from "../model/stage";
+import { calculateTotalMs } from "../model/project";
+import { EMPTY_RECT } from "../model/stage";
 import type { KivoProject, Rect } from "../model/types";
 import { type ActiveClip, collectActiveClips } from "./activeClips";
 import { AudioLayer } from "./AudioLayer";
@@ -120,13 +120,6 @@ export class PlaybackEngine {
   /** The project's canvas in CSS pixels of the stage; empty until there is a project. */
   getLogicalViewport(): Rect {
     return this.project ? this.compositor.logicalViewport : EMPTY_RECT;
-  }
-
-  /** Where a clip's box lies in the stage, whether or not it is under the playhead. */
-  getClipRenderRect(clipId: string): Frame | null {
-    const layout = findClip(this.project, clipId)?.clip.layout;
-    const viewport = this.getLogicalViewport();
-    return layout && hasArea(viewport) ? layoutToFrame(layout, viewport) : null;
   }
 
   /** The image of a path; the first request starts loading it. */

@@ -81,7 +81,7 @@ const sharpness = pass(
 );
 
 /** In the order in which they run. */
-export const FILTER_PASSES = [eq, curves, colorbalance, sharpness];
+const FILTER_PASSES = [eq, curves, colorbalance, sharpness];
 
 /** A value that is no number counts as neutral. */
 export const settingValue = (adjustments: VideoAdjustments, setting: Setting) =>

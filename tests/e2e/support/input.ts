@@ -9,7 +9,7 @@ export interface Point {
 }
 
 /** A point, or the middle of an element. Selectors may use Puppeteer's `::-p-text(Save)`. */
-export type Target = string | ElementHandle | Point;
+type Target = string | ElementHandle | Point;
 
 type Modifier = "ctrl" | "shift" | "alt";
 

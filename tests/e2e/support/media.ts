@@ -59,7 +59,7 @@ export async function decodeFrame(path: string, atSeconds = 0) {
 export const colorDistance = (left: readonly number[], right: Rgb) =>
   Math.max(...right.map((value, channel) => Math.abs(value - left[channel]!)));
 
-export const SAMPLE_RATE = 48_000;
+const SAMPLE_RATE = 48_000;
 
 /** The sound mixed down to one channel, from -1 to 1. */
 export async function decodeSamples(path: string) {

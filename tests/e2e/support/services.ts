@@ -9,7 +9,7 @@ import { PROJECT_ROOT } from "./system";
 
 export const LOOPBACK_EXECUTABLE = join(PROJECT_ROOT, "build/orvane_loopback");
 
-export interface ServiceRequest {
+interface ServiceRequest {
   /** With its query. The account service is below /account, the update service below /update. */
   url: string;
   form: Record<string, string>;

@@ -1,14 +1,14 @@
 import type { MessageKey } from "../../i18n/translate";
 import type { AssetKind } from "../../model/types";
 
-export interface SubTab {
+interface SubTab {
   id: string;
   label: MessageKey;
   /** Lists the local library, all of it or one kind. */
   library?: AssetKind | "all";
 }
 
-export interface Tab {
+interface Tab {
   id: "local" | "text" | "subtitle" | "work";
   icon: string;
   label: MessageKey;

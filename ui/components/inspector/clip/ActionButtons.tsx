@@ -18,7 +18,7 @@ const ICONS = {
   restoreAudio: `${SPEAKER_ICON}M15 9a4 4 0 0 1 0 6M18 6a8 8 0 0 1 0 12`,
 };
 
-export interface ClipAction {
+interface ClipAction {
   name: keyof typeof ICONS;
   run: () => void;
   disabled?: boolean;

@@ -3,7 +3,7 @@ import { parseLeadingNumber } from "../../../model/numberText";
 import { classNames } from "../../common/classNames";
 import { type StepDirection, Stepper } from "./Stepper";
 
-export interface CustomNumberInputProps {
+interface CustomNumberInputProps {
   /** The field's accessible name. */
   label: string;
   value: number;

@@ -1,16 +1,10 @@
 import { useState } from "react";
 import { useI18n } from "../../../i18n/I18nProvider";
-import { DEFAULT_FONT_FAMILY, DEFAULT_FONT_FILE } from "../../../model/constants";
+import { DEFAULT_FONT } from "../../../model/fonts";
 import { importedFontOf } from "../../../model/textEdits";
 import { textStyleOf } from "../../../model/textStyle";
 import type { UpdateLayout } from "../../../model/transform";
 import type { ClipLayout, ImportedFontInfo } from "../../../model/types";
-
-const DEFAULT_FONT: ImportedFontInfo = {
-  id: "builtin:default",
-  family: DEFAULT_FONT_FAMILY,
-  file: DEFAULT_FONT_FILE,
-};
 
 /** Runs a task whose failure is only logged, and tells whether one is running. */
 function useBusyTask(failureLog: string) {
