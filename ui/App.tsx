@@ -93,6 +93,7 @@ export function App() {
       {...clipEdits}
       {...fonts}
       projectPath={lifeCycle.projectPath}
+      hasFile={lifeCycle.hasFile}
       engine={engine}
       selectedSubtitleItemIndex={gestures.selectedSubtitleItemIndex}
       onReverseFailed={reversal.onReverseFailed}

@@ -48,10 +48,15 @@ beforeAll(async () => {
   assets = Object.entries(paths).map(([id, path]) => ({ id, path, added_at_ms: 1 }));
 });
 
-test("without a project the timeline offers to make one", async () => {
+test("without a project the timeline offers to make one, which has no file until it is saved", async () => {
   await app.click(".timeline-empty-btn::-p-text(New Project)");
   await expect.poll(() => app.texts(".track-name")).toHaveLength(6);
   expect(await app.page.$(".timeline-empty-state")).toBeNull();
+
+  const saveLocation = async () => (await app.texts(".draft-info-value"))[1];
+  expect(await saveLocation()).toBe("Not saved");
+  await savedProject(app);
+  await expect.poll(saveLocation).toMatch(/\.kivo\.json$/);
 });
 
 test("media are dragged onto the tracks that take them", async () => {

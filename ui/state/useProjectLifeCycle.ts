@@ -31,6 +31,8 @@ interface Options {
 export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced }: Options) {
   const { t } = useI18n();
   const [projectPath, setProjectPath] = useState<string | null>(null);
+  /** False for a new project, whose path is only a suggestion until it is saved. */
+  const [hasFile, setHasFile] = useState(false);
   /** The open project's file; a new object for each project, which flows compare after waiting. */
   const file = useRef<{ path: string; savedProjectJson: string | null } | null>(null);
   const [renamePrompt, promptProjectName] = usePrompt<string, string | null>();
@@ -53,12 +55,13 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     return project;
   }
 
-  function install(project: KivoProject, path: string) {
+  function install(project: KivoProject, path: string, fileExists: boolean) {
     editor.installProject(project);
     editor.clearMediaItems();
     editor.setSelectedMediaPath(null);
     file.current = { path, savedProjectJson: serializeProject(project) };
     setProjectPath(path);
+    setHasFile(fileExists);
     onReplaced();
   }
 
@@ -73,6 +76,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
       editor.onProjectChange((project) => (project === snapshot ? written : { ...project, name }));
       Object.assign(savedFile, { path, savedProjectJson: serializeProject(written) });
       setProjectPath(path);
+      setHasFile(true);
     }
     await saveWorkEntry(written, path, isStillOpen);
   }
@@ -106,7 +110,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
 
   async function openProjectAtPath(path: string) {
     const project = withDefaultRatio(parseProject(await projectOpen(path)));
-    install(project, path);
+    install(project, path, true);
     await saveWorkEntry(project, path, false);
   }
 
@@ -114,7 +118,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     if (!(await mayReplace("new"))) return;
     await reporting(async () => {
       const project = localizeNewProject(await projectNewDefault());
-      install(project, await projectSuggestManagedPath(project));
+      install(project, await projectSuggestManagedPath(project), false);
     });
   });
 
@@ -134,6 +138,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
 
   return {
     projectPath,
+    hasFile,
     onProjectNew,
     onProjectOpen,
     openProject,

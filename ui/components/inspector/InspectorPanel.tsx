@@ -20,12 +20,12 @@ const CLIP_PANELS = {
 
 /** The right-hand pane: the settings of the selected clip, or the facts of the project. */
 export const InspectorPanel = memo(function InspectorPanel(props: InspectorProps) {
-  const { project, projectPath, selectedClips } = props;
+  const { project, projectPath, hasFile, selectedClips } = props;
   const { t } = useI18n();
   if (!project) return null;
 
   const [clip, ...others] = selectedClips;
-  if (!clip) return <ProjectInfoPanel project={project} path={projectPath} />;
+  if (!clip) return <ProjectInfoPanel project={project} path={hasFile ? projectPath : null} />;
   if (others.length > 0) {
     return (
       <div className="panel">

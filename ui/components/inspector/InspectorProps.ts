@@ -13,6 +13,8 @@ import type { PlaybackEngine } from "../../preview/PlaybackEngine";
 export interface InspectorProps {
   project: KivoProject | null;
   projectPath: string | null;
+  /** Whether the project has been saved to that path or opened from it. */
+  hasFile: boolean;
   mediaItems: MediaItem[];
   engine: PlaybackEngine | null;
   selectedClips: KivoClip[];
