@@ -16,6 +16,8 @@ namespace kivo {
 /// What the graph must know of a media file beyond what the project stores.
 struct SourceFacts {
   bool is_still = false;
+  /// Players, and so the preview, take such a video for BT.709; FFmpeg would take it for BT.601.
+  bool is_untagged_hd = false;
   /// Whether FFmpeg can open the file in the middle without losing frames.
   bool seeks_exactly = true;
   /// Whether the sound is known to run to the end of the file.

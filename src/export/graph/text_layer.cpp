@@ -39,6 +39,10 @@ std::string outline_options(const ClipLayout& layout) {
                      ffmpeg_hex_colour(layout.outline_color.value_or("#409eff")));
 }
 
+std::string shifted(const std::string& position, double pixels) {
+  return pixels == 0 ? position : fmt::format("{}+{}", position, pixels);
+}
+
 /// Writes the statements of one text clip; each step answers the label of its result.
 class TextLayer {
  public:
@@ -46,16 +50,22 @@ class TextLayer {
       : name_(planned.name),
         layout_(planned.clip->layout.value_or(plain_layout(0.3, 0.4, 0.4, 0.2))),
         canvas_(canvas),
+        overhang_(overhang_of(layout_, canvas)),
         draft_(&draft) {}
 
   const ClipLayout& layout() const { return layout_; }
 
+  /// The box in this colour, with a transparent rim for what hangs over it.
   std::string add_sheet(std::string_view step, std::string_view colour) {
     const Box box = canvas_.box_of(layout_);
+    const std::string rim = overhang_.x == 0 && overhang_.y == 0
+                                ? ""
+                                : fmt::format(",pad=iw+2*{0}:ih+2*{1}:{0}:{1}:{2}", overhang_.x,
+                                              overhang_.y, transparent);
     return add_step({}, step,
-                    fmt::format("color=c={}:s={}x{}:r={}:d={:.3f},format=rgba", colour,
+                    fmt::format("color=c={}:s={}x{}:r={}:d={:.3f},format=rgba{}", colour,
                                 round_to_int(box.width), round_to_int(box.height),
-                                shortest_decimal(canvas_.fps), canvas_.total_seconds));
+                                shortest_decimal(canvas_.fps), canvas_.total_seconds, rim));
   }
 
   std::string add_glyphs(std::string_view content, const std::string& font_path) {
@@ -71,7 +81,7 @@ class TextLayer {
       std::string drawn =
           fmt::format("v_txt_{}_{}_{}", placement.by_character ? "char" : "line", name_, i);
       draft_->add("[{}]drawtext=text={}:{}:x={}:y={}{} [{}]", layer, escape_drawtext_text(run.text),
-                  font, run.x, run.y, outline, drawn);
+                  font, shifted(run.x, overhang_.x), shifted(run.y, overhang_.y), outline, drawn);
       layer = std::move(drawn);
     }
 
@@ -107,6 +117,7 @@ class TextLayer {
   std::string name_;
   ClipLayout layout_;
   Canvas canvas_;
+  Overhang overhang_;
   GraphDraft* draft_;
 };
 

@@ -1,6 +1,7 @@
 #include "export/graph/text_placement.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "export/graph/filter_text.h"
@@ -117,9 +118,12 @@ std::string on_baseline(const TextBlock& block, double em_top) {
   return pixels(em_top + baseline_in_em * block.font_size) + "-ascent";
 }
 
-/// A measured block begins at the top of its first line's leading.
+/// A measured block begins at the top of its first line's leading. The page centres a font's whole
+/// height in the line, which sets the default font's em square a little lower.
 std::string on_measured_line(const TextBlock& block, std::size_t line) {
-  return on_baseline(block, block.line_top(line) + block.half_leading);
+  constexpr double drop_in_em = 0.056;
+  return on_baseline(block,
+                     block.line_top(line) + block.half_leading + drop_in_em * block.font_size);
 }
 
 std::vector<TextRun> place_lines(const TextBlock& block, bool measured) {
@@ -127,7 +131,7 @@ std::vector<TextRun> place_lines(const TextBlock& block, bool measured) {
   if (block.side == Side::right) x = fmt::format("{:.1f}-tw", block.box.width);
   if (block.side == Side::centre) x = fmt::format("({:.1f}-tw)/2", block.box.width);
 
-  if (block.lines.size() == 1) {
+  if (block.lines.size() == 1 && !measured) {
     return {{block.lines.front(), x, fmt::format("({:.1f}-th)/2", block.box.height)}};
   }
   std::vector<TextRun> runs;
@@ -221,6 +225,17 @@ bool is_vertical(const ClipLayout& layout) {
 
 bool is_italic(const ClipLayout& layout) {
   return to_ascii_lower(layout.font_style.value_or("normal")) == "italic";
+}
+
+Overhang overhang_of(const ClipLayout& layout, const Canvas& canvas) {
+  if (!layout.measured_text_height_ref) return {};
+  const TextBlock block = measure_block("", layout, canvas);
+  const double ink = std::max(layout.outline_width.value_or(4), 0.0) + 0.25 * block.font_size;
+  const double lean = is_italic(layout) ? 0.18 * block.box.height : 0;
+  const double crowding = std::max(-block.half_leading, 0.0);
+  // Even, so that the layer keeps its place on the grid of the colour planes.
+  const auto even = [](double size) { return 2 * std::ceil(std::clamp(size, 0.0, 1000.0) / 2); };
+  return {even(ink + lean + std::abs(block.half_leading)), even(ink + crowding)};
 }
 
 TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas) {

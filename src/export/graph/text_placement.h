@@ -28,6 +28,16 @@ using CharOffsets = std::vector<std::vector<double>>;
 /// From the frame in which the page measures text, 1920 pixels wide, to the output.
 CharOffsets scale_offsets_to_output(CharOffsets offsets, double output_width);
 
+/// Room around a text's box, in pixels on each side.
+struct Overhang {
+  double x = 0;
+  double y = 0;
+};
+
+/// The page fits the box of a measured text so tightly that outline, descenders and italics reach
+/// beyond it.
+Overhang overhang_of(const ClipLayout& layout, const Canvas& canvas);
+
 bool is_vertical(const ClipLayout& layout);
 bool is_italic(const ClipLayout& layout);
 

@@ -23,13 +23,15 @@ std::int32_t drawn_size(double box_pixels, double scale) {
   return size == 0 ? 2 : size;
 }
 
-void add_picture_filters(const KivoClip& clip, const ClipLayout& layout, const Box& box,
+void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
                          ClipFilters& filters) {
+  const KivoClip& clip = *planned.clip;
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
-  filters.add("scale={}:{}{}:flags=lanczos", drawn_size(box.width, scale_x),
+  filters.add("scale={}:{}{}:flags=lanczos{}", drawn_size(box.width, scale_x),
               drawn_size(box.height, scale_y),
-              clip.layout ? "" : ":force_original_aspect_ratio=decrease");
+              clip.layout ? "" : ":force_original_aspect_ratio=decrease",
+              planned.source.facts.is_untagged_hd ? ":in_color_matrix=bt709" : "");
   filters.add("format=rgba");
   if (clip.video_adjustments) add_picture_adjustments(*clip.video_adjustments, filters);
 
@@ -61,7 +63,7 @@ void build_video_layer(const PlannedClip& planned, const Canvas& canvas, GraphDr
   const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
   Box box = canvas.box_of(layout);
   ClipFilters filters(clip.id, draft);
-  add_picture_filters(clip, layout, box, filters);
+  add_picture_filters(planned, layout, box, filters);
   draft.add("[v_tmp_{0}]{1}[v_proc_{0}]", planned.name, filters.chain());
 
   box.width = even_size(box.width);

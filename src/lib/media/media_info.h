@@ -20,6 +20,8 @@ struct MediaStreamInfo {
   std::optional<std::uint32_t> channels;
   /// For the core's own use; not sent to the page.
   std::optional<std::string> pixel_format;
+  /// Likewise: 720 lines or more as stored, and no word on how the colours are coded.
+  bool is_untagged_hd = false;
 
   static constexpr auto json_record() {
     using R = MediaStreamInfo;

@@ -57,6 +57,8 @@ MediaStreamInfo read_stream(const json::Value& stream) {
       .channels = integer_of<std::uint32_t>(stream["channels"]),
       .pixel_format = stream["pix_fmt"].as<std::string>(),
   };
+  info.is_untagged_hd = info.height >= 720U &&
+                        stream["color_space"].as<std::string>().value_or("unknown") == "unknown";
   if (is_turned_sideways(stream)) std::swap(info.width, info.height);
   return info;
 }

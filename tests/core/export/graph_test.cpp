@@ -223,9 +223,9 @@ TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
   const ClipLayout spaced{.letter_spacing = 20};
   const ClipLayout italic{.font_style = "Italic"};
   EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,50.0 c@(400.0-tw)/2,110.0 ");
-  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,89.0_ c@400.0-tw,149.0_ ");
+  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,91.8_ c@400.0-tw,151.8_ ");
   EXPECT_EQ(place(spaced, "right", false), "a@0.0,94.0_ é@60.0,94.0_ c@0.0,154.0_ ");
-  EXPECT_EQ(place(spaced, "right", true), "a@305.0,89.0_ é@335.0,89.0_ c@300.0,149.0_ ");
+  EXPECT_EQ(place(spaced, "right", true), "a@305.0,91.8_ é@335.0,91.8_ c@300.0,151.8_ ");
   EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,83.0_ é@62.5,144.0_ c@2.5,83.0_ ");
   EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,93.0_ é@365.8,144.0_ c@295.0,93.0_ ");
   EXPECT_EQ(place(italic, "vertical-center", true),

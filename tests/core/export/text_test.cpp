@@ -118,6 +118,31 @@ TEST_F(ExportText, LinesAreAlignedStackedShearedAndTurned) {
   EXPECT_EQ(frames.at(6).ink().pixels, 0);
 }
 
+TEST_F(ExportText, MeasuredTextHangsOverItsBoxButTheBackgroundDoesNot) {
+  show("jÅf").font_style = "italic";
+  const auto tight = [&](const std::string& content) -> ClipLayout& {
+    ClipLayout& layout = show(content);
+    layout.font_style = "italic";
+    layout.line_height = 0.6;
+    layout.measured_text_height_ref = 96;
+    layout.x = 0.45;
+    layout.y = 0.45;
+    layout.w = 0.1;
+    layout.h = 0.1;
+    return layout;
+  };
+  tight("jÅf");
+  ClipLayout& box = tight("");
+  box.background_color = "#ffffff";
+  box.background_color_opacity = 0;
+  const auto frames = export_frames();
+  EXPECT_NEAR(frames.at(1).ink().width(), frames.at(0).ink().width(), 1);
+  EXPECT_NEAR(frames.at(1).ink().height(), frames.at(0).ink().height(), 1);
+  EXPECT_EQ(frames.at(2).ink().left, 216);
+  EXPECT_EQ(frames.at(2).ink().top, 108);
+  EXPECT_EQ(frames.at(2).ink().pixels, 48 * 24);
+}
+
 TEST_F(ExportText, SpacedCharactersStandOnOneBaseline) {
   show("Hx .").letter_spacing = 80;
   ClipLayout& measured = show("Hx .");

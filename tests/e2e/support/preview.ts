@@ -51,12 +51,12 @@ export class Preview {
   }
 
   /** The project's canvas in the window. */
-  async viewport() {
+  async viewport(ratio = 16 / 9) {
     const stage = await this.app.page.$eval(".preview-stage", (node) => {
       const { x, y, width, height } = node.getBoundingClientRect();
       return { x, y, w: width, h: height };
     });
-    return letterbox(stage, 16 / 9);
+    return letterbox(stage, ratio);
   }
 
   async point(fractionX: number, fractionY: number) {

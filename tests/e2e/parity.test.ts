@@ -1,0 +1,208 @@
+import { beforeAll, describe, expect, test } from "vitest";
+import { DEFAULT_VIDEO_ADJUSTMENTS, STATIC_TEXT_ASSET_ID } from "../../ui/model/constants";
+import { sampleClip, sampleTrack } from "../../ui/model/samples";
+import type { ClipLayout, KivoClip, KivoProject, VideoAdjustments } from "../../ui/model/types";
+import { savedProject } from "./support/editor";
+import { sharedApp } from "./support/fixture";
+import { ffmpeg, makeImage } from "./support/media";
+import {
+  exportedFrames,
+  type Frame,
+  inkOf,
+  previewedFrame,
+  psnr,
+  showFrame,
+} from "./support/parity";
+import { Preview, projectOfFiles } from "./support/preview";
+
+const app = sharedApp({ maximized: true });
+const preview = new Preview(app);
+
+const MIN_PSNR_DB = 30;
+const MAX_TEXT_SHIFT_PERCENT = 2;
+
+const LANDSCAPE = { width: 640, height: 360 };
+const PORTRAIT = { width: 360, height: 640 };
+const FULL = { x: 0, y: 0, w: 1, h: 1 };
+const INSET = { x: 0.45, y: 0.2, w: 0.4, h: 0.5 };
+
+// The cases of a table follow each other on one timeline.
+const CASE_MS = 200;
+const CASE_FRAMES = 6;
+
+const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, RIPPLES, GLOW] = [
+  "tagged.mp4",
+  "untagged-hd.mp4",
+  "untagged-sd.mp4",
+  "phone.mp4",
+  "ripples.png",
+  "glow.png",
+].map((name) => app.path(name)) as [string, string, string, string, string, string];
+
+/** Smooth, without symmetry, from dark to bright, and plainly different in every frame. */
+const WAVES =
+  "color=s=64x36:r=30:d=2,format=gbrp,geq=r='128+120*sin(X/9+N/3)'" +
+  ":g='128+120*sin(Y/6-N/4)':b='128+120*sin((X+Y)/13+N/5)'";
+
+function makeWaves(path: string, size: string, tags: string[] = []) {
+  const scale = `scale=${size}:out_color_matrix=bt709,format=yuv420p`;
+  const encoding = ["-preset", "ultrafast", "-crf", 12, "-g", 15, ...tags];
+  return ffmpeg("-f", "lavfi", "-i", WAVES, "-vf", scale, ...encoding, path);
+}
+
+beforeAll(async () => {
+  const bt709 = ["-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"];
+  await Promise.all([
+    makeWaves(VIDEO, "640:360", bt709),
+    makeWaves(UNTAGGED_HD, "1280:720"),
+    makeWaves(UNTAGGED_SD, "640:480"),
+    // As large as the export: the preview sharpens a source's pixels, the export its own.
+    makeImage(RIPPLES, "color=s=640x360,format=gray,geq='128+24*sin(0.8*X)'"),
+    makeImage(GLOW, "color=s=64x36,format=gbrap,geq=r=250:g=220:b=40:a='clip(8*X-120,0,255)'"),
+  ]);
+  await ffmpeg("-i", VIDEO, "-c", "copy", "-metadata:s:v", "rotate=90", PHONE);
+});
+
+type Layer = Partial<KivoClip>;
+/** The clip of the main track, one above it, and which of their frames to compare. */
+type PictureCase = [name: string, main: Layer | null, above?: Layer | null, frame?: number];
+
+const placed = (layout: Partial<ClipLayout>): Layer => ({ layout: { ...FULL, ...layout } });
+const inset = (layout: Partial<ClipLayout>) => ({ in_ms: 500, ...placed({ ...INSET, ...layout }) });
+const adjusted = (settings: Partial<VideoAdjustments>): Layer => ({
+  video_adjustments: { ...DEFAULT_VIDEO_ADJUSTMENTS, ...settings },
+});
+
+const LANDSCAPE_CASES: PictureCase[] = [
+  ["a plain clip", {}],
+  ["the first frame after a cut", { in_ms: 1300 }, null, 0],
+  ["the last frame before a cut", { in_ms: 700 }, null, CASE_FRAMES - 1],
+  // Not its first frame: the export shows a clip at its very end too, and the preview does not.
+  ["a gap", null, null, 1],
+  ["double speed", { speed: 2 }],
+  ["half speed", { in_ms: 200, speed: 0.5 }],
+  ["half speed, between two source frames", { in_ms: 300, speed: 0.5 }, null, 3],
+  ["picture in picture", {}, inset({})],
+  ["after a picture in picture", { in_ms: 900 }, null, 1],
+  ["rotation", {}, inset({ rotation: 0.5 })],
+  ["a flip and a rotation", {}, inset({ rotation: 0.5, scaleX: -1 })],
+  ["a horizontal flip", placed({ scaleX: -1 })],
+  ["a vertical flip", placed({ scaleY: -1 })],
+  ["opacity", {}, inset({ opacity: 0.5 })],
+  ["a transparent image", {}, { asset_id: GLOW }],
+  ["brightness", adjusted({ brightness: 125 })],
+  ["contrast", adjusted({ contrast: 25 })],
+  ["saturation", adjusted({ saturation: 40 })],
+  ["exposure", adjusted({ exposure: 60 })],
+  ["highlights", adjusted({ highlights: 0 })],
+  ["shadows", adjusted({ shadows: 100 })],
+  ["temperature", adjusted({ temperature: 140 })],
+  ["tint", adjusted({ tint: 60 })],
+  ["a still image", { asset_id: RIPPLES }],
+  ["sharpness", { asset_id: RIPPLES, ...adjusted({ sharpness: 200 }) }],
+  ["HD video without colour tags", { asset_id: UNTAGGED_HD, in_ms: 1000 }],
+  ["SD video without colour tags", { asset_id: UNTAGGED_SD, in_ms: 1100 }],
+  ["a rotated phone video", { asset_id: PHONE, ...placed({ x: 0.35, w: 0.3 }) }],
+];
+
+const PORTRAIT_CASES: PictureCase[] = [
+  ["a rotated phone video", { asset_id: PHONE }],
+  ["a wide picture in picture", { asset_id: PHONE }, inset({ x: 0.1, w: 0.8, h: 0.25 })],
+];
+
+const TEXT_CASES: [name: string, content: string, style: Partial<ClipLayout>][] = [
+  ["one line", "Hello, world", { x: 0.1, y: 0.1 }],
+  ["descenders below a tight box", "gypsy jig", { y: 0.6, fontSize: 240, lineHeight: 0.8 }],
+  ["bold lines at the left", "Two\nuneven lines", { textAlign: "left", fontWeight: "bold" }],
+  ["lines at the right", "中文\n第二行 text", { textAlign: "right", lineHeight: 1.8 }],
+  ["italics", "Half off", { fontStyle: "italic", x: 0.5, fontSize: 240 }],
+  ["spaced", "Wide, open.", { letterSpacing: 12, y: 0.2 }],
+  ["spaced and rotated", "Tilt 中文", { letterSpacing: 8, rotation: 0.5 }],
+  ["vertical", "竖排文字\n两列", { textAlign: "vertical-center", x: 0.6 }],
+  ["vertical and spaced", "Film", { textAlign: "vertical-left", letterSpacing: 6, x: 0.1 }],
+];
+
+const trackOf = (kind: "video" | "pip" | "text", layers: (Layer | null | undefined)[]) =>
+  sampleTrack(
+    kind,
+    layers.flatMap((layer, index) => {
+      const fields = { asset_id: VIDEO, layout: FULL, ...layer };
+      return layer ? [sampleClip(`${kind}-${index}`, index * CASE_MS, CASE_MS, fields)] : [];
+    }),
+  );
+
+function silent(project: KivoProject): KivoProject {
+  return { ...project, assets: project.assets.map((asset) => ({ ...asset, has_audio: false })) };
+}
+
+describe.each([
+  ["16:9", LANDSCAPE, LANDSCAPE_CASES],
+  ["9:16", PORTRAIT, PORTRAIT_CASES],
+])("a %s project exports the picture of its preview", (ratio, size, table) => {
+  const cases = table.map(([name, main, above, frame = 2], index) => {
+    return { name, main, above, index, frame: index * CASE_FRAMES + frame };
+  });
+  let exported: Frame[];
+
+  beforeAll(async () => {
+    const main = trackOf(
+      "video",
+      cases.map(({ main }) => main),
+    );
+    const above = trackOf(
+      "pip",
+      cases.map(({ above }) => above),
+    );
+    const project = silent({ ...projectOfFiles(main, above), canvas_ratio: ratio });
+    await preview.open(project);
+    exported = await exportedFrames(
+      app,
+      project,
+      size,
+      cases.map(({ frame }) => frame),
+    );
+  });
+
+  test.each(cases)("$name", async ({ name, index, frame }) => {
+    await showFrame(app, frame);
+    let shown!: Frame;
+    const agreement = async () => psnr((shown = await previewedFrame(app, size)), exported[index]!);
+    await expect.poll(agreement).toBeGreaterThanOrEqual(MIN_PSNR_DB);
+
+    // The cases differ in one thing each, so this proves that the limit would catch its loss.
+    const alike = cases.filter((other) => psnr(shown, exported[other.index]!) >= MIN_PSNR_DB);
+    expect(alike.map((other) => other.name)).toEqual([name]);
+  });
+});
+
+describe("texts are exported where the preview has them", () => {
+  const cases = TEXT_CASES.map(([name], index) => ({
+    name,
+    index,
+    frame: index * CASE_FRAMES + 2,
+  }));
+  let exported: Frame[];
+
+  beforeAll(async () => {
+    const clips = TEXT_CASES.map(([, content, style]) => ({
+      asset_id: STATIC_TEXT_ASSET_ID,
+      content,
+      layout: { x: 0.3, y: 0.4, w: 0.4, h: 0.2, fontSize: 140, ...style },
+    }));
+    await preview.open(projectOfFiles(trackOf("text", clips)));
+    const frames = cases.map(({ frame }) => frame);
+    // Showing a text measures it, and the export goes by those measures.
+    for (const frame of frames) await showFrame(app, frame);
+    exported = await exportedFrames(app, await savedProject(app), LANDSCAPE, frames);
+  });
+
+  test.each(cases)("$name", async ({ index, frame }) => {
+    await showFrame(app, frame);
+    const written = inkOf(exported[index]!);
+    const largestShift = async () => {
+      const shown = inkOf(await previewedFrame(app, LANDSCAPE));
+      return Math.max(...shown.map((place, i) => Math.abs(written[i]! - place)));
+    };
+    await expect.poll(largestShift).toBeLessThan(MAX_TEXT_SHIFT_PERCENT);
+  });
+});
