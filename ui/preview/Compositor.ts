@@ -13,7 +13,7 @@ import type { ClipLayout, KivoClip, Rect } from "../model/types";
 import type { Picture } from "./slots";
 import { WebGLFilterProcessor } from "./WebGLFilterProcessor";
 
-export interface Drawable {
+interface Drawable {
   clip: KivoClip;
   picture: Picture;
 }
