@@ -5,7 +5,7 @@ import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
 import { waitFor } from "../e2e/support/system";
 import { peakBytes } from "./support/memory";
-import { measureMs, report } from "./support/report";
+import { measureMs, median, report } from "./support/report";
 
 const SOURCE_SECONDS = 130;
 const ENCODER_ARGS = [
@@ -78,10 +78,14 @@ try {
   await ffmpeg("-stream_loop", -1, "-i", loop, "-c", "copy", "-t", SOURCE_SECONDS, sourcePath);
 
   const encodePlainly = () => ffmpeg("-t", 20, "-i", sourcePath, ...ENCODER_ARGS, outputPath);
-  const plainMs = await measureMs(encodePlainly, 1);
-  const early = await exportSplitAt(10);
-  report("20 s in two clips: time / plain ffmpeg's", early.ms / plainMs, { atMost: 2 });
+  const timeRatios = [];
+  for (let round = 0; round < 3; round++) {
+    const plainMs = await measureMs(encodePlainly, 1);
+    timeRatios.push((await exportSplitAt(10)).ms / plainMs);
+  }
+  report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 2 });
 
+  const early = await exportSplitAt(10);
   const late = await exportSplitAt(120);
   report("peak memory with a cut at 0:10", early.peak / 1e9, { unit: "GB" });
   report("peak memory with a cut at 2:00 / at 0:10", late.peak / early.peak, { atMost: 1.2 });

@@ -11,9 +11,9 @@
 namespace kivo {
 
 /// Layers are worked on in RGB and end with this. Left to itself FFmpeg converts with BT.601,
-/// while the file is tagged BT.709.
+/// while the file is tagged BT.709. Only chroma is scaled here, and averaging does that fastest.
 inline constexpr std::string_view to_output_colours =
-    "scale=out_color_matrix=bt709,format=yuva420p";
+    "scale=out_color_matrix=bt709:flags=area,format=yuva420p";
 
 /// A rectangle of the canvas, in pixels.
 struct Box {

@@ -55,7 +55,8 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
           "[0:v]trim=start=0.000:end=5.000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
           "[v_tmp_track-video_0]",
           "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
-          "format=rgba,scale=out_color_matrix=bt709,format=yuva420p[v_proc_track-video_0]",
+          "format=rgba,scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-video_"
+          "0]",
           "[v_base][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2:y=0.000-(h-1080.000)/2"
           ":enable='between(t,0.000,5.000)'[v_base_track-video_0]",
           "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,adelay=0|0"
@@ -78,7 +79,7 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
           {"[v_tmp_track-pip-1_0]scale=642:324:flags=lanczos,format=rgba,"
            "lutrgb=r='val+-25':g='val+-25':b='val+-25',lutrgb=r='val*2.000':g='val':b='val*0.000',"
            "colorchannelmixer=aa=0.800,rotate=0.5:ow=rotw(0.5):oh=roth(0.5):c=none,"
-           "scale=out_color_matrix=bt709,format=yuva420p[v_proc_track-pip-1_0]",
+           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-pip-1_0]",
            "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,atempo=1.500,"
            "adelay=2000|2000,volume=0.800,afade=t=in:st=2.000:d=1.000,"
            "aecho=0.8:0.9:1800|3000:0.4|0.3[a_tmp_track-pip-1_0]"}));
@@ -105,7 +106,7 @@ TEST_F(ExportGraphText, ADefaultText) {
           ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=(216.0-th)/2:borderw=4"
           ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
           "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
-          "scale=out_color_matrix=bt709,format=yuva420p[v_txt_comp_track-text-1_0]",
+          "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
           "[v_base][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
           ":y=432.000-(h-216.000)/2:enable='between(t,0.000,3.000)'[v_base_track-text-1_0]",
           "[v_base_track-text-1_0]format=yuv420p[v_out]"));
