@@ -61,7 +61,8 @@ async function typeColor(name: string, text: string) {
 
 test("a double-click leads to the text, and each change of style is one undo step", async () => {
   await openText();
-  await app.doubleClick(clipBlock("text"));
+  // Away from the click that selected the clip, or the three would count as one triple click.
+  await app.doubleClick(await app.pointOf(clipBlock("text"), 0.75));
   await app.page.waitForSelector(".inspector-text-box:focus");
   await app.type("HIS sizes");
   await app.press("BackSpace");
