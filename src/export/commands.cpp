@@ -25,6 +25,7 @@ Result<void> export_video(AppHandle& app, ExportState& state, const KivoProject&
   log_line("FFmpeg Command: {}", quoted_command(*command));
 
   command->args.insert(command->args.end(), {"-progress", "pipe:2"});
+  command->keeps_freed_memory = true;
   auto child = ChildProcess::spawn(*command);
   if (!child) return fail("Failed to start ffmpeg: {}", child.error());
 

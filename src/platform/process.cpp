@@ -37,8 +37,24 @@ struct Launch {
   bool detached = false;
 };
 
+struct Invocation {
+  char* const* argv;
+  char* const* envp;
+};
+
+/// Ours, with the allocator settings that the command asks for. Ends with a null pointer.
+std::vector<char*> environment_for(const ProcessCommand& command) {
+  static std::string mmap_threshold = "MALLOC_MMAP_THRESHOLD_=33554432";
+  static std::string trim_threshold = "MALLOC_TRIM_THRESHOLD_=268435456";
+  std::vector<char*> entries;
+  if (command.keeps_freed_memory) entries = {mmap_threshold.data(), trim_threshold.data()};
+  for (char** entry = environ; *entry != nullptr; ++entry) entries.push_back(*entry);
+  entries.push_back(nullptr);
+  return entries;
+}
+
 /// Runs between vfork and exec, in the parent's memory: nothing but system calls.
-[[noreturn]] void become(char* const* argv, const Launch& launch, pid_t parent, int report) {
+[[noreturn]] void become(const Invocation& call, const Launch& launch, pid_t parent, int report) {
   for (int signal = 1; signal < NSIG; ++signal) std::signal(signal, SIG_DFL);
   sigset_t none;
   ::sigemptyset(&none);
@@ -63,17 +79,17 @@ struct Launch {
     }
   }
 
-  ::execvp(argv[0], argv);
+  ::execvpe(call.argv[0], call.argv, call.envp);
   const int cause = errno;
   [[maybe_unused]] const auto written = ::write(report, &cause, sizeof cause);
   ::_exit(127);
 }
 
 /// posix_spawn cannot ask for a death signal, and fork would copy the web view's page tables.
-[[gnu::noinline]] pid_t fork_child(char* const* argv, const Launch& launch, int report) {
+[[gnu::noinline]] pid_t fork_child(const Invocation& call, const Launch& launch, int report) {
   const pid_t parent = ::getpid();
   const pid_t pid = ::vfork();  // NOLINT(*vfork)
-  if (pid == 0) become(argv, launch, parent, report);
+  if (pid == 0) become(call, launch, parent, report);
   return pid;
 }
 
@@ -94,6 +110,7 @@ Result<pid_t> launch_child(const ProcessCommand& command, const Launch& launch) 
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+  const std::vector<char*> envp = environment_for(command);
 
   auto report = make_pipe();
   if (!report) return fail(report.error());
@@ -103,7 +120,7 @@ Result<pid_t> launch_child(const ProcessCommand& command, const Launch& launch) 
   sigset_t before;
   ::sigfillset(&all);
   ::pthread_sigmask(SIG_SETMASK, &all, &before);
-  const pid_t pid = fork_child(argv.data(), launch, report->writer.number());
+  const pid_t pid = fork_child({argv.data(), envp.data()}, launch, report->writer.number());
   int cause = errno;
   ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (pid < 0) return fail(system_error_text(cause));

@@ -19,6 +19,9 @@ struct ProcessCommand {
   /// A bare name is looked up on PATH.
   std::filesystem::path program;
   std::vector<std::string> args;
+  /// For a program that allocates and frees whole video frames all the time. By default the C
+  /// library hands each back to the system, which makes an export a quarter slower.
+  bool keeps_freed_memory = false;
 };
 
 struct ExitStatus {
