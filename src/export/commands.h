@@ -1,9 +1,9 @@
 #pragma once
 
+#include "document/document.h"
 #include "export/export_config.h"
 #include "export/export_state.h"
-#include "lib/app_handle.h"
-#include "lib/project/document.h"
+#include "utils/app_handle.h"
 
 namespace kivo {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "export/export_state.h"
-#include "lib/app_handle.h"
+#include "utils/app_handle.h"
 
 namespace kivo {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "json/value.h"
-#include "utils/text.h"
+#include "platform/utf8.h"
 
 namespace kivo::json {
 namespace {

@@ -3,7 +3,7 @@
 #include <functional>
 #include <mutex>
 
-#include "lib/app_handle.h"
+#include "utils/app_handle.h"
 
 namespace kivo::shell {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "lib/app_handle.h"
 #include "platform/files.h"
+#include "utils/app_handle.h"
 
 namespace kivo {
 

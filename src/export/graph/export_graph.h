@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "export/export_config.h"
-#include "lib/project/document.h"
 #include "platform/result.h"
 
 namespace kivo {

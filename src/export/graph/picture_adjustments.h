@@ -1,7 +1,7 @@
 #pragma once
 
+#include "document/document.h"
 #include "export/graph/graph_draft.h"
-#include "lib/project/document.h"
 
 namespace kivo {
 

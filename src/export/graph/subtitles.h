@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "export/graph/graph_draft.h"
-#include "lib/project/document.h"
 
 namespace kivo {
 

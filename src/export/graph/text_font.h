@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lib/project/document.h"
+#include "document/document.h"
 #include "platform/result.h"
 
 namespace kivo {

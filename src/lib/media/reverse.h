@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "lib/app_handle.h"
 #include "lib/media/media_info.h"
 #include "platform/result.h"
+#include "utils/app_handle.h"
 
 namespace kivo {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "lib/project/document.h"
+#include "document/document.h"
 #include "platform/result.h"
 
 // A project file is the page's own text: these commands never parse or reformat it.

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "document/document.h"
 #include "export/graph/layer.h"
-#include "lib/project/document.h"
 
 namespace kivo::test {
 

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "document/document.h"
 #include "json/read.h"
 #include "json/write.h"
-#include "lib/project/document.h"
 #include "support/results.h"
 
 namespace kivo::test {

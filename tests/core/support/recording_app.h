@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "lib/app_handle.h"
+#include "utils/app_handle.h"
 
 namespace kivo::test {
 

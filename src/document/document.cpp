@@ -1,4 +1,4 @@
-#include "lib/project/document.h"
+#include "document/document.h"
 
 #include <algorithm>
 #include <limits>
