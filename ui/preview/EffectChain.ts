@@ -1,6 +1,6 @@
 import { DEFAULT_AUDIO_ADJUSTMENTS } from "../model/constants";
 import type { AudioAdjustments } from "../model/types";
-import { EQUALIZER_BANDS_HZ, EQUALIZER_GAINS, noiseSettings, REVERB_SETTINGS } from "./sound";
+import { EQUALIZER_BANDS_HZ, equalizerGains, noiseSettings, reverbSettings } from "./sound";
 
 const createEqualizerNodes = (audioCtx: AudioContext) =>
   EQUALIZER_BANDS_HZ.map(
@@ -77,12 +77,12 @@ export class EffectChain {
   }
 
   private applyEqualizerSettings() {
-    const gains = EQUALIZER_GAINS.get(this.applied.equalizer);
+    const gains = equalizerGains(this.applied.equalizer);
     this.equalizerNodes.forEach((filter, band) => (filter.gain.value = gains?.[band] ?? 0));
   }
 
   private applyReverbSettings() {
-    const reverb = REVERB_SETTINGS.get(this.applied.reverb);
+    const reverb = reverbSettings(this.applied.reverb);
     this.convolverNode.buffer = reverb
       ? createReverbImpulseResponse(this.audioCtx, reverb.durationS, reverb.decay)
       : null;

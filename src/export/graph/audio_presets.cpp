@@ -2,20 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 
 namespace kivo {
 namespace {
 
-struct Preset {
-  std::string_view name;
-  std::string_view filter;
-};
-
 // The noise floor is fixed at -40 dB (0.01 for the gate, which takes an amplitude). With floor
 // tracking turned on, afftdn leaves steady hiss almost untouched.
 constexpr std::string_view default_noise_reduction = "afftdn=nf=-40:nr=25";
-constexpr auto noise_reductions = std::to_array<Preset>({
+constexpr auto noise_reductions = std::to_array<SoundPreset>({
     {"mode1", "afftdn=nf=-40:nr=15"},
     {"mode2", "afftdn=nf=-40:nr=25"},
     {"mode3", "afftdn=nf=-40:nr=35"},
@@ -24,7 +18,7 @@ constexpr auto noise_reductions = std::to_array<Preset>({
     {"adaptive", "afftdn=nf=-40:nr=30,compand=attacks=0.02:decays=0.1:points=-80/-80|-20/-20|0/0"},
 });
 
-constexpr auto equalizers = std::to_array<Preset>({
+constexpr auto equalizers = std::to_array<SoundPreset>({
     {"electronic",
      "equalizer=f=1000:width_type=h:width=100:g=8,equalizer=f=3000:width_type=h:width=100:g=6,"
      "equalizer=f=8000:width_type=h:width=100:g=4"},
@@ -43,7 +37,7 @@ constexpr auto equalizers = std::to_array<Preset>({
      "equalizer=f=60:width_type=h:width=30:g=8,equalizer=f=150:width_type=h:width=50:g=6"},
 });
 
-constexpr auto reverbs = std::to_array<Preset>({
+constexpr auto reverbs = std::to_array<SoundPreset>({
     {"karaoke", "aecho=0.8:0.9:1000|1800:0.3|0.25"},
     {"warm", "aecho=0.8:0.9:1800|3000:0.4|0.3"},
     {"magnetic", "aecho=0.6:0.8:500|1200:0.5|0.35"},
@@ -52,14 +46,24 @@ constexpr auto reverbs = std::to_array<Preset>({
     {"psychedelic", "aecho=0.7:0.85:200|400|800|1600:0.6|0.4|0.3|0.2"},
 });
 
-std::optional<std::string_view> find_filter(std::span<const Preset> presets,
+std::optional<std::string_view> find_filter(std::span<const SoundPreset> presets,
                                             std::string_view name) {
-  const auto preset = std::ranges::find(presets, name, &Preset::name);
+  const auto preset = std::ranges::find(presets, name, &SoundPreset::name);
   if (preset == presets.end()) return std::nullopt;
   return preset->filter;
 }
 
 }  // namespace
+
+std::span<const SoundPreset> noise_reduction_presets() {
+  return noise_reductions;
+}
+std::span<const SoundPreset> equalizer_presets() {
+  return equalizers;
+}
+std::span<const SoundPreset> reverb_presets() {
+  return reverbs;
+}
 
 std::optional<std::string_view> noise_reduction_filter(std::string_view name) {
   if (name == "none") return std::nullopt;

@@ -1,10 +1,21 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 // The filters behind the audio panel's presets; nothing where a name asks for none.
 namespace kivo {
+
+struct SoundPreset {
+  std::string_view name;
+  std::string_view filter;
+};
+
+/// Each table lacks the one name that leaves the sound as it is ("none" or "original").
+std::span<const SoundPreset> noise_reduction_presets();
+std::span<const SoundPreset> equalizer_presets();
+std::span<const SoundPreset> reverb_presets();
 
 /// Every name but "none" reduces noise: an unknown one by a medium amount.
 std::optional<std::string_view> noise_reduction_filter(std::string_view name);
