@@ -3,11 +3,14 @@ import reactHooks from "eslint-plugin-react-hooks";
 import tseslint from "typescript-eslint";
 
 /** Imports point one way: components, then state, then model, bridge and preview. */
-const layer = (folder, forbidden) => ({
-  files: [`ui/${folder}/**`],
-  rules: { "no-restricted-imports": ["error", { patterns: forbidden }] },
+const layer = (files, forbidden) => ({
+  files,
+  rules: { "@typescript-eslint/no-restricted-imports": ["error", { patterns: forbidden }] },
 });
-const upperLayers = ["react", "**/state/*", "**/components/*"];
+const upperLayers = [{ group: ["react", "**/state/*", "**/components/*"] }];
+const modelImports = [...upperLayers, { group: ["**/bridge/*", "**/preview/*"] }];
+/** The model names the dictionaries' keys, but the page translates. */
+const translator = { group: ["**/i18n/*"], allowTypeImports: true };
 
 export default tseslint.config(
   { ignores: ["build", "build-*"] },
@@ -25,8 +28,10 @@ export default tseslint.config(
     files: ["**/*.test.ts", "tests/**"],
     rules: { "@typescript-eslint/no-non-null-assertion": "off" },
   },
-  layer("model", [...upperLayers, "**/bridge/*", "**/preview/*"]),
-  layer("bridge", upperLayers),
-  layer("preview", upperLayers),
-  layer("state", ["**/components/*"]),
+  layer(["ui/model/**"], [...modelImports, translator]),
+  // Tests and their samples speak English.
+  layer(["ui/model/**/*.test.ts", "ui/model/samples.ts"], modelImports),
+  layer(["ui/bridge/**"], upperLayers),
+  layer(["ui/preview/**"], upperLayers),
+  layer(["ui/state/**"], [{ group: ["**/components/*"] }]),
 );

@@ -8,7 +8,13 @@ import { createAsset } from "../../ui/model/media";
 import { clipAssetKind, dropMedium, moveClip } from "../../ui/model/moveClip";
 import { parseProject } from "../../ui/model/parseProject";
 import { allClips, calculateTotalMs, clipEndMs, projectFileText } from "../../ui/model/project";
-import { sampleInfo, sampleItem, sampleProject, sampleTrack } from "../../ui/model/samples";
+import {
+  english as t,
+  sampleInfo,
+  sampleItem,
+  sampleProject,
+  sampleTrack,
+} from "../../ui/model/samples";
 import { addSubtitleGroup, createSubtitleGroup } from "../../ui/model/subtitles";
 import {
   changeCanvasRatio,
@@ -41,7 +47,7 @@ function seededDice(seed: number) {
 
 function randomEdit(project: KivoProject, { below, pick }: ReturnType<typeof seededDice>) {
   const { tracks } = project.timeline;
-  const place = { dstTrackId: pick(tracks).id, dropMs: below(30_000) };
+  const place = { dstTrackId: pick(tracks).id, dropMs: below(30_000), t };
   const drop = () => dropMedium(project, { ...place, item: pick(MEDIA) }).project;
   const track = pick(tracks.filter(({ clips }) => clips.length > 0));
   if (!track) return drop();
@@ -64,8 +70,8 @@ function randomEdit(project: KivoProject, { below, pick }: ReturnType<typeof see
       const source = trimSource(project, MEDIA, clip);
       return trimClip({ project, clipId, trackId: track.id, ...move, ...source }).project;
     },
-    () => splitAtPlayhead(project, below(200_000) / 7, pick([[], [clipId]])),
-    () => deleteClips(project, [clipId]).project,
+    () => splitAtPlayhead(project, below(200_000) / 7, pick([[], [clipId]]), t),
+    () => deleteClips(project, [clipId], t).project,
     () => toggleTrackFlag(project, track.id, pick(["locked", "muted", "hidden"] as const)),
     () => changeCanvasRatio(project, pick(RATIO_OPTIONS).value),
     () => {
@@ -73,7 +79,7 @@ function randomEdit(project: KivoProject, { below, pick }: ReturnType<typeof see
       return setSpeedAndDuration(project, clipId, { speed, duration_ms }).project;
     },
     () => reverseClip(project, clipId, asset),
-    () => detachAudio(project, clipId, asset),
+    () => detachAudio(project, clipId, asset, t),
     () =>
       replaceVideo(project, clipId, asset, {
         newVideoPath: asset.path,
@@ -88,7 +94,7 @@ function randomEdit(project: KivoProject, { below, pick }: ReturnType<typeof see
     () => {
       const group = createSubtitleGroup([{ start_ms: below(900), end_ms: 2000, text: "Hello" }]);
       // No user imports twice within one millisecond, which this test does.
-      return addSubtitleGroup(project, { ...group, id: `sub-group-${below(1e9)}` });
+      return addSubtitleGroup(project, { ...group, id: `sub-group-${below(1e9)}` }, t);
     },
   ];
   return pick(edits)();

@@ -11,6 +11,7 @@ import {
   withAssets,
   withTracks,
 } from "./project";
+import type { Translate } from "./message";
 import { placeOnEmptyTrack } from "./tracks";
 import type { KivoAsset, KivoClip, KivoProject, VideoReplacementRequest } from "./types";
 
@@ -72,7 +73,12 @@ export const reverseClip = (project: KivoProject, clipId: string, asset: KivoAss
   });
 
 /** Silences a video clip and lays its sound, `asset`, on a music track in step with it. */
-export function detachAudio(project: KivoProject, clipId: string, asset: KivoAsset): KivoProject {
+export function detachAudio(
+  project: KivoProject,
+  clipId: string,
+  asset: KivoAsset,
+  t: Translate,
+): KivoProject {
   const source = findClip(project, clipId)?.clip;
   if (!source) return project;
   const sound: KivoClip = {
@@ -89,5 +95,5 @@ export function detachAudio(project: KivoProject, clipId: string, asset: KivoAss
     detached_audio_asset_id: asset.id,
     detached_audio_clip_id: sound.id,
   });
-  return withTracks(silenced, placeOnEmptyTrack(silenced.timeline.tracks, "music", sound));
+  return withTracks(silenced, placeOnEmptyTrack(silenced.timeline.tracks, "music", sound, t));
 }

@@ -1,10 +1,11 @@
 import { getMediaItemDisplayName, isLibraryItem } from "./media";
 import { allClips, changed } from "./project";
+import type { Translate } from "./message";
 import type { KivoProject, MediaItem } from "./types";
 
-export function searchMedia(items: MediaItem[], searchText: string) {
+export function searchMedia(items: MediaItem[], searchText: string, t: Translate) {
   const wanted = searchText.trim().toLowerCase();
-  return items.filter((item) => getMediaItemDisplayName(item).toLowerCase().includes(wanted));
+  return items.filter((item) => getMediaItemDisplayName(item, t).toLowerCase().includes(wanted));
 }
 
 /** A test of whether some clip plays a medium; a library medium is known by its path. */

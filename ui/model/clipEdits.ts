@@ -1,4 +1,3 @@
-import { translateWithFallback } from "../i18n/translate";
 import { centredLayout } from "./layout";
 import { clipEndMs, findClip, oneFrameMs, replaceTrack, updateClip, withTracks } from "./project";
 import { isPlacementFree, withClips } from "./tracks";
@@ -63,7 +62,7 @@ export function setSpeedAndDuration(
   if (!found) return { project, committed: false };
   const { clip, track } = found;
   if (track.kind !== "video" && !isPlacementFree(track.clips, clipId, clip.start_ms, duration_ms)) {
-    return { project, committed: false, reason: translateWithFallback("track.reason.occupied") };
+    return { project, committed: false, reason: { key: "track.reason.occupied" } };
   }
   const resized = withResizedClip(project, track, { ...clip, speed, duration_ms });
   return { project: resized, committed: true };

@@ -5,6 +5,8 @@ import { centredLayout } from "./layout";
 import { dropMedium, moveClip } from "./moveClip";
 import { allClips, findClip } from "./project";
 import {
+  english,
+  inEnglish,
   sampleClip as clip,
   sampleInfo,
   sampleItem,
@@ -22,12 +24,15 @@ const twoClips = (kind: TrackKind = "video", fields = {}) =>
 const asset = (duration_ms: number) => ({ id: "new", path: "/new", added_at_ms: 1, duration_ms });
 
 test("tracks are renumbered with one empty track last, and unknown kinds are kept", () => {
-  const tracks = normalizeTracks([
-    track("effects" as TrackKind, [clip("x", 0, 1)]),
-    track("music", [clip("a", 0, 1)], { id: "third", name: "Music 3" }),
-    track("music", [], { id: "first", name: "Music 1" }),
-    track("music", [], { id: "second", name: "Music 2" }),
-  ]);
+  const tracks = normalizeTracks(
+    [
+      track("effects" as TrackKind, [clip("x", 0, 1)]),
+      track("music", [clip("a", 0, 1)], { id: "third", name: "Music 3" }),
+      track("music", [], { id: "first", name: "Music 1" }),
+      track("music", [], { id: "second", name: "Music 2" }),
+    ],
+    english,
+  );
   const music = tracks.filter(({ kind }) => kind === "music").map(({ id, name }) => [id, name]);
   expect(music).toEqual([
     ["third", "Music 1"],
@@ -48,6 +53,7 @@ describe("dropping and moving", () => {
       item,
       dstTrackId: "video",
       dropMs,
+      t: english,
     });
     expect(allClips(project)[index]).toMatchObject({ asset_id: "image", duration_ms: 3000 });
   });
@@ -56,7 +62,8 @@ describe("dropping and moving", () => {
     const portrait = { ...sampleProject(track("video"), track("pip")), canvas_ratio: "9:16" };
     const layoutOn = (dstTrackId: string) =>
       allClips(
-        dropMedium(portrait, { item: sampleItem("video"), dstTrackId, dropMs: 0 }).project,
+        dropMedium(portrait, { item: sampleItem("video"), dstTrackId, dropMs: 0, t: english })
+          .project,
       )[0]?.layout;
     expect(layoutOn("video")).toEqual(centredLayout(1, 0.31640625));
     expect(layoutOn("pip")).toEqual(centredLayout(0.5, 0.158203125));
@@ -64,7 +71,12 @@ describe("dropping and moving", () => {
 
   test("a clip may touch its neighbour within a millisecond, and leaves no gap behind", () => {
     const before = sampleProject(twoClips(), track("pip", [clip("p", 0, 1000)]));
-    const { project } = moveClip(before, { clipId: "a", dstTrackId: "pip", dropMs: 999 });
+    const { project } = moveClip(before, {
+      clipId: "a",
+      dstTrackId: "pip",
+      dropMs: 999,
+      t: english,
+    });
     expect(spansOf(project, "video")).toEqual([[0, 1000]]);
     expect(clipOf(project, "a").start_ms).toBe(999);
   });
@@ -79,9 +91,9 @@ describe("dropping and moving", () => {
       twoClips("video", source),
       track(kind, [clip("p", 0, 1000)], target),
     );
-    const request = { clipId: "a", dstTrackId: kind, dropMs: 998 };
+    const request = { clipId: "a", dstTrackId: kind, dropMs: 998, t: english };
     const result = moveClip(project, { ...request, existingClipAssetKind: "video" });
-    expect(result.reason).toBe(reason);
+    expect(inEnglish(result.reason)).toBe(reason);
     expect(result.project).toBe(project);
   });
 });
@@ -89,7 +101,7 @@ describe("dropping and moving", () => {
 describe("splitting and deleting", () => {
   test("a split of a sped-up clip continues at the same source frame", () => {
     const before = sampleProject(track("video", [clip("a", 0, 3000, { in_ms: 500, speed: 2 })]));
-    const [, right] = allClips(splitAtPlayhead(before, 1017, []));
+    const [, right] = allClips(splitAtPlayhead(before, 1017, [], english));
     expect(right).toMatchObject({ start_ms: 1033, duration_ms: 1967, in_ms: 2566, speed: 2 });
   });
 
@@ -104,7 +116,7 @@ describe("splitting and deleting", () => {
       track("pip", [clip("p", 0, 2000)], { hidden: true }),
       track("music", [clip("m", 0, 2000)], { locked: true }),
     );
-    const { tracks } = splitAtPlayhead(before, playheadMs, selected).timeline;
+    const { tracks } = splitAtPlayhead(before, playheadMs, selected, english).timeline;
     expect(tracks.filter(({ clips }) => clips.length > 1).map(({ id }) => id)).toEqual(cut);
   });
 
@@ -113,11 +125,9 @@ describe("splitting and deleting", () => {
       twoClips(),
       track("music", [clip("m", 0, 500)], { locked: true }),
     );
-    expect(deleteClips(project, ["a", "m"])).toEqual({
-      project,
-      committed: false,
-      reason: 'Track "Music 1" is locked',
-    });
+    const { reason, ...result } = deleteClips(project, ["a", "m"], english);
+    expect(result).toEqual({ project, committed: false });
+    expect(inEnglish(reason)).toBe('Track "Music 1" is locked');
   });
 });
 
@@ -131,7 +141,7 @@ describe("changing a clip", () => {
   test("on other tracks a clip is not slowed down into its neighbour", () => {
     const project = sampleProject(twoClips("pip"));
     const result = setSpeedAndDuration(project, "a", { speed: 0.5, duration_ms: 4000 });
-    expect(result).toMatchObject({ committed: false, reason: expect.stringMatching(/occupied/) });
+    expect(result).toMatchObject({ committed: false, reason: { key: "track.reason.occupied" } });
   });
 
   test.each<[ReplaceMode, number, object]>([
@@ -161,7 +171,7 @@ describe("changing a clip", () => {
     const project = sampleProject(track("pip", [clip("a", 0, 0, timing)]));
     expect(clipOf(reverseClip(project, "a", asset(10_000)), "a").in_ms).toBe(6000);
 
-    const detached = detachAudio(project, "a", asset(10_000));
+    const detached = detachAudio(project, "a", asset(10_000), english);
     const source = clipOf(detached, "a");
     expect(source.source_audio_enabled).toBe(false);
     expect(findClip(detached, source.detached_audio_clip_id!)).toMatchObject({

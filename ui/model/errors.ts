@@ -1,4 +1,4 @@
-import { type MessageKey, translateWithFallback } from "../i18n/translate";
+import type { Message, MessageKey } from "./message";
 
 /** The core rejects with plain texts, the page throws `Error`s. */
 export const errorToText = (error: unknown) =>
@@ -13,9 +13,9 @@ const KNOWN_ERRORS: readonly [fragment: string, key: MessageKey][] = [
   ["Unsupported font type", "notify.error.unsupportedFontType"],
 ];
 
-/** The user's message for an error text of the core that has one, else the text itself. */
-export function mapErrorMessage(error: unknown): string {
+/** The user's message for an error text of the core that has one. */
+export function knownErrorMessage(error: unknown): Message | undefined {
   const text = errorToText(error);
   const known = KNOWN_ERRORS.find(([fragment]) => text.includes(fragment));
-  return known ? translateWithFallback(known[1]) : text;
+  return known && { key: known[1] };
 }

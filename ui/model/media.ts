@@ -1,4 +1,4 @@
-import { translateWithFallback } from "../i18n/translate";
+import type { Translate } from "./message";
 import {
   DEFAULT_STILL_DURATION_MS,
   STATIC_TEXT_ASSET_ID,
@@ -47,10 +47,8 @@ export const newClipDurationMs = ({ assetKind, mediaInfo }: MediaItem) =>
 /** The last segment of a path written with either kind of separator. */
 export const fileName = (path: string) => path.split(/[\\/]/).at(-1) || path;
 
-export const getMediaItemDisplayName = (item: MediaItem) =>
-  item.id === STATIC_TEXT_ASSET_ID
-    ? translateWithFallback("asset.staticSubtitle")
-    : fileName(item.path);
+export const getMediaItemDisplayName = (item: MediaItem, t: Translate) =>
+  item.id === STATIC_TEXT_ASSET_ID ? t("asset.staticSubtitle") : fileName(item.path);
 
 export function findMediaItemForAsset(
   mediaItems: MediaItem[],

@@ -1,4 +1,3 @@
-import { translateWithFallback } from "../i18n/translate";
 import {
   DEFAULT_FONT_FAMILY,
   DEFAULT_FONT_FILE,
@@ -6,6 +5,7 @@ import {
   STATIC_TEXT_ASSET_ID,
 } from "./constants";
 import { fitLayoutToCanvas, pipLayoutForSource, ratioValueToNumber } from "./layout";
+import type { Message, Translate } from "./message";
 import { findMediaItemForAsset, mediaKindFromPath, newClipDurationMs } from "./media";
 import {
   findAsset,
@@ -48,7 +48,7 @@ const NEW_TEXT_LAYOUT: ClipLayout = {
   autoSize: true,
 };
 
-const refused = (project: KivoProject, reason?: string): EditResult => ({
+const refused = (project: KivoProject, reason?: Message): EditResult => ({
   project,
   committed: false,
   reason,
@@ -62,7 +62,12 @@ export function layoutForPicture(project: KivoProject, track: KivoTrack, info: M
   return place(srcW, srcH, ratioValueToNumber(projectRatio(project)), 1);
 }
 
-function createClip(project: KivoProject, track: KivoTrack, item: MediaItem): KivoClip {
+function createClip(
+  project: KivoProject,
+  track: KivoTrack,
+  item: MediaItem,
+  t: Translate,
+): KivoClip {
   const clip: KivoClip = {
     id: `clip-${Date.now()}-${randomSuffix(5)}`,
     asset_id: item.id,
@@ -72,8 +77,7 @@ function createClip(project: KivoProject, track: KivoTrack, item: MediaItem): Ki
   };
   if (item.assetKind === "audio") return clip;
   if (item.assetKind === "text") {
-    const content = translateWithFallback("text.defaultContent");
-    return { ...clip, content, layout: NEW_TEXT_LAYOUT };
+    return { ...clip, content: t("text.defaultContent"), layout: NEW_TEXT_LAYOUT };
   }
   return { ...clip, layout: layoutForPicture(project, track, item.mediaInfo) };
 }
@@ -98,34 +102,36 @@ function commit(
   tracks: KivoTrack[],
   target: KivoTrack,
   clip: KivoClip,
-  dropMs: number,
+  { dropMs, t }: { dropMs: number; t: Translate },
 ): EditResult {
   const clips = placeOnTrack(target, clip, dropMs);
-  if (!clips) return refused(project, translateWithFallback("track.reason.occupied"));
-  const placed = normalizeTracks(replaceTrack(tracks, { ...target, clips }));
+  if (!clips) return refused(project, { key: "track.reason.occupied" });
+  const placed = normalizeTracks(replaceTrack(tracks, { ...target, clips }), t);
   return { project: withTracks(project, placed), committed: true };
 }
 
 const incompatible = (project: KivoProject) =>
-  refused(project, translateWithFallback("track.reason.incompatible"));
+  refused(project, { key: "track.reason.incompatible" });
 
 interface Destination {
   dstTrackId: string;
   /** The wanted start, after snapping. */
   dropMs: number;
+  /** The language of the names that the edit gives new tracks and texts. */
+  t: Translate;
 }
 
 /** Makes a clip of a medium that is dropped on a track. */
 export function dropMedium(
   project: KivoProject,
-  { item, dstTrackId, dropMs }: Destination & { item: MediaItem },
+  { item, dstTrackId, ...placing }: Destination & { item: MediaItem },
 ): EditResult {
   const target = findTrack(project, dstTrackId);
   if (!target) return refused(project);
   if (target.locked) return refused(project, lockedReason(target));
   if (!isAssetCompatibleWithTrack(item.assetKind, target.kind)) return incompatible(project);
-  const clip = createClip(project, target, item);
-  return commit(project, project.timeline.tracks, target, clip, dropMs);
+  const clip = createClip(project, target, item, placing.t);
+  return commit(project, project.timeline.tracks, target, clip, placing);
 }
 
 /** A clip of no known kind may go to any track. */
@@ -133,22 +139,21 @@ export function moveClip(
   project: KivoProject,
   request: Destination & { clipId: string; existingClipAssetKind?: AssetKind },
 ): EditResult {
-  const { clipId, dstTrackId, dropMs, existingClipAssetKind: kind } = request;
+  const { clipId, dstTrackId, existingClipAssetKind: kind, ...placing } = request;
   const target = findTrack(project, dstTrackId);
   const found = findClip(project, clipId);
   if (!target || !found) return refused(project);
   const { clip, track: source } = found;
   if (target.locked) return refused(project, lockedReason(target));
   if (source.locked) {
-    const reason = translateWithFallback("track.reason.sourceLocked", { name: source.name });
-    return refused(project, reason);
+    return refused(project, { key: "track.reason.sourceLocked", values: { name: source.name } });
   }
 
   const { tracks } = project.timeline;
-  if (source === target) return commit(project, tracks, target, clip, dropMs);
+  if (source === target) return commit(project, tracks, target, clip, placing);
   if (kind && !isAssetCompatibleWithTrack(kind, target.kind)) return incompatible(project);
   const remaining = source.clips.filter((other) => other !== clip);
-  return commit(project, replaceTrack(tracks, withClips(source, remaining)), target, clip, dropMs);
+  return commit(project, replaceTrack(tracks, withClips(source, remaining)), target, clip, placing);
 }
 
 /** The kind by which a clip is admitted to another track. */

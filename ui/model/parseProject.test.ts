@@ -1,11 +1,22 @@
 import { expect, test } from "vitest";
+import { MessageError } from "./message";
 import { parseProject, withDefaultRatio } from "./parseProject";
 import { allClips } from "./project";
-import { sampleClip, sampleProject, sampleTrack } from "./samples";
+import { inEnglish, sampleClip, sampleProject, sampleTrack } from "./samples";
 
 const withTrack = (track: unknown) => ({ ...sampleProject(), timeline: { tracks: [track] } });
 const withClip = (fields: object) =>
   withTrack(sampleTrack("video", [{ ...sampleClip("a", 0, 1000), ...fields }]));
+
+/** The text of the message with which the page refuses `json`, in English. */
+function refusal(json: unknown) {
+  try {
+    parseProject(JSON.stringify(json));
+  } catch (error) {
+    if (error instanceof MessageError) return inEnglish(error.reason);
+    throw error;
+  }
+}
 
 test.each([
   [{}, "project.project_id"],
@@ -17,7 +28,7 @@ test.each([
   [withClip({ layout: { x: 0 } }), "layout.y"],
   [withClip({ subtitle_items: [null] }), "subtitle_items[0]"],
 ])("JSON that is no project is refused, naming the fault (%#)", (json, field) => {
-  expect(() => parseProject(JSON.stringify(json))).toThrow(field);
+  expect(refusal(json)).toContain(field);
 });
 
 test("a file without version and ratio opens, keeps unknown keys and reads null as absent", () => {

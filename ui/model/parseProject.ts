@@ -1,16 +1,16 @@
-import { translateWithFallback } from "../i18n/translate";
 import {
   DEFAULT_AUDIO_ADJUSTMENTS,
   DEFAULT_CANVAS_RATIO,
   DEFAULT_VIDEO_ADJUSTMENTS,
 } from "./constants";
+import { MessageError } from "./message";
 import type { KivoProject } from "./types";
 
 /** Returns the value as the page may use it, or throws. `path` names it in the message. */
 type Check = (value: unknown, path: string) => unknown;
 
 function refuse(path: string): never {
-  throw new Error(translateWithFallback("notify.error.notAProject", { field: path }));
+  throw new MessageError({ key: "notify.error.notAProject", values: { field: path } });
 }
 
 const check =

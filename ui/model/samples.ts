@@ -1,3 +1,5 @@
+import { translate } from "../i18n/translate";
+import type { Message, Translate } from "./message";
 import { normalizeTracks } from "./tracks";
 import type {
   AssetKind,
@@ -10,6 +12,11 @@ import type {
 } from "./types";
 
 // Small documents and media for tests.
+
+export const english: Translate = (key, values) => translate("en", key, values);
+
+export const inEnglish = (message: Message | undefined) =>
+  message && english(message.key, message.values);
 
 export const sampleClip = (
   id: string,
@@ -44,7 +51,7 @@ export const sampleProject = (...tracks: KivoTrack[]): KivoProject => ({
   created_at_ms: 1,
   updated_at_ms: 1,
   assets: [{ id: "video", path: "/media/video.mp4", added_at_ms: 1, duration_ms: 10_000 }],
-  timeline: { tracks: normalizeTracks(tracks) },
+  timeline: { tracks: normalizeTracks(tracks, english) },
 });
 
 export function sampleInfo(duration_ms: number, width = 1920, height = 1080): MediaInfo {

@@ -1,5 +1,6 @@
 import { SUBTITLE_GROUP_ASSET_ID } from "./constants";
 import { withTracks } from "./project";
+import type { Translate } from "./message";
 import { placeOnEmptyTrack } from "./tracks";
 import type { KivoClip, KivoProject, SubtitleItem } from "./types";
 
@@ -43,5 +44,5 @@ export function createSubtitleGroup(cues: SubtitleItem[]): KivoClip {
   };
 }
 
-export const addSubtitleGroup = (project: KivoProject, group: KivoClip) =>
-  withTracks(project, placeOnEmptyTrack(project.timeline.tracks, "subtitle", group));
+export const addSubtitleGroup = (project: KivoProject, group: KivoClip, t: Translate) =>
+  withTracks(project, placeOnEmptyTrack(project.timeline.tracks, "subtitle", group, t));

@@ -11,6 +11,7 @@ import {
   withTracks,
 } from "./project";
 import { snapToFrame } from "./timecode";
+import type { Translate } from "./message";
 import { lockedReason, normalizeTracks, withClips } from "./tracks";
 import type { EditResult, KivoClip, KivoProject, KivoTrack } from "./types";
 
@@ -27,7 +28,12 @@ function splitClip(clip: KivoClip, atMs: number): KivoClip[] {
 }
 
 /** Splits the selected clips, or with no selection the clip of every visible track. */
-export function splitAtPlayhead(project: KivoProject, playheadMs: number, selectedIds: string[]) {
+export function splitAtPlayhead(
+  project: KivoProject,
+  playheadMs: number,
+  selectedIds: string[],
+  t: Translate,
+) {
   const fps = projectFps(project);
   const atMs = snapToFrame(playheadMs, fps);
   const minPieceMs = Math.max(MIN_CLIP_MS, 1000 / fps);
@@ -46,11 +52,11 @@ export function splitAtPlayhead(project: KivoProject, playheadMs: number, select
     const clips = track.clips.flatMap((clip) => (targets.has(clip) ? splitClip(clip, atMs) : clip));
     return clips.length === track.clips.length ? track : { ...track, clips };
   });
-  return withTracks(project, normalizeTracks(tracks));
+  return withTracks(project, normalizeTracks(tracks, t));
 }
 
 /** Deletes all of the clips or, when one lies on a locked track, none. */
-export function deleteClips(project: KivoProject, clipIds: string[]): EditResult {
+export function deleteClips(project: KivoProject, clipIds: string[], t: Translate): EditResult {
   const ids = new Set(clipIds);
   const isKept = (clip: KivoClip) => !ids.has(clip.id);
   const affected = project.timeline.tracks.filter((track) => !track.clips.every(isKept));
@@ -61,7 +67,7 @@ export function deleteClips(project: KivoProject, clipIds: string[]): EditResult
   const tracks = project.timeline.tracks.map((track) =>
     affected.includes(track) ? withClips(track, track.clips.filter(isKept)) : track,
   );
-  return { project: withTracks(project, normalizeTracks(tracks)), committed: true };
+  return { project: withTracks(project, normalizeTracks(tracks, t)), committed: true };
 }
 
 export type TrackFlag = "locked" | "muted" | "hidden";

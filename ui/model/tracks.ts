@@ -1,4 +1,4 @@
-import { translateWithFallback } from "../i18n/translate";
+import type { Message, Translate } from "./message";
 import { clipEndMs, randomSuffix } from "./project";
 import type { AssetKind, KivoClip, KivoTrack, TrackKind } from "./types";
 
@@ -35,8 +35,8 @@ export function trailingNumber(name: string): number | undefined {
 
 const trackNumberFromName = (name: string) => Math.max(1, trailingNumber(name) ?? 1);
 
-export const trackDisplayName = (kind: TrackKind) =>
-  translateWithFallback(`track.name.${isKnownKind(kind) ? kind : "video"}`);
+export const trackDisplayName = (kind: TrackKind, t: Translate) =>
+  t(`track.name.${isKnownKind(kind) ? kind : "video"}`);
 
 /** The tracks of one kind, by the numbers in their names. */
 export const tracksOfKind = (tracks: KivoTrack[], kind: TrackKind) =>
@@ -44,26 +44,26 @@ export const tracksOfKind = (tracks: KivoTrack[], kind: TrackKind) =>
     .filter((track) => track.kind === kind)
     .sort((a, b) => trackNumberFromName(a.name) - trackNumberFromName(b.name));
 
-function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[]) {
+function createTrackIdentity(kind: TrackKind, tracks: KivoTrack[], t: Translate) {
   const last = tracksOfKind(tracks, kind).at(-1);
   const number = last ? trackNumberFromName(last.name) + 1 : 1;
   return {
     id: `track-${kind}-${number}-${Date.now()}-${randomSuffix(9)}`,
-    name: `${trackDisplayName(kind)} ${number}`,
+    name: `${trackDisplayName(kind, t)} ${number}`,
   };
 }
 
-function createTrack(kind: TrackKind, tracks: KivoTrack[]): KivoTrack {
-  const { id, name } = createTrackIdentity(kind, tracks);
+function createTrack(kind: TrackKind, tracks: KivoTrack[], t: Translate): KivoTrack {
+  const { id, name } = createTrackIdentity(kind, tracks, t);
   return { id, kind, name, locked: false, muted: false, hidden: false, clips: [] };
 }
 
-function normalizeKind(tracks: KivoTrack[], kind: TrackKind): KivoTrack[] {
+function normalizeKind(tracks: KivoTrack[], kind: TrackKind, t: Translate): KivoTrack[] {
   if (kind === "video") return tracks.filter((track) => track.kind === kind);
   const group = tracksOfKind(tracks, kind);
-  const empty = group.find((track) => track.clips.length === 0) ?? createTrack(kind, tracks);
+  const empty = group.find((track) => track.clips.length === 0) ?? createTrack(kind, tracks, t);
   return [...group.filter((track) => track.clips.length > 0), empty].map((track, index) => {
-    const name = `${trackDisplayName(kind)} ${index + 1}`;
+    const name = `${trackDisplayName(kind, t)} ${index + 1}`;
     return name === track.name ? track : { ...track, name };
   });
 }
@@ -72,8 +72,8 @@ function normalizeKind(tracks: KivoTrack[], kind: TrackKind): KivoTrack[] {
  * Orders and numbers the tracks, and leaves each kind but the main video exactly one empty track.
  * Tracks of a kind that this version does not know are kept, last, so that saving loses nothing.
  */
-export const normalizeTracks = (tracks: KivoTrack[]) => [
-  ...TRACK_KIND_ORDER.flatMap((kind) => normalizeKind(tracks, kind)),
+export const normalizeTracks = (tracks: KivoTrack[], t: Translate) => [
+  ...TRACK_KIND_ORDER.flatMap((kind) => normalizeKind(tracks, kind, t)),
   ...tracks.filter((track) => !isKnownKind(track.kind)),
 ];
 
@@ -97,10 +97,16 @@ export const withClips = (track: KivoTrack, clips: KivoClip[]): KivoTrack => ({
 });
 
 /** Puts a clip on the first empty track of a kind, adding such a track when there is none. */
-export function placeOnEmptyTrack(tracks: KivoTrack[], kind: TrackKind, clip: KivoClip) {
+export function placeOnEmptyTrack(
+  tracks: KivoTrack[],
+  kind: TrackKind,
+  clip: KivoClip,
+  t: Translate,
+) {
   const empty = tracks.find((track) => track.kind === kind && track.clips.length === 0);
   const others = tracks.filter((track) => track !== empty);
-  return normalizeTracks([...others, { ...(empty ?? createTrack(kind, tracks)), clips: [clip] }]);
+  const target = { ...(empty ?? createTrack(kind, tracks, t)), clips: [clip] };
+  return normalizeTracks([...others, target], t);
 }
 
 const rangesOverlap = (
@@ -124,5 +130,7 @@ export const isPlacementFree = (
       !rangesOverlap(startMs, durationMs, clip.start_ms, clip.duration_ms, OVERLAP_TOLERANCE_MS),
   );
 
-export const lockedReason = (track: KivoTrack) =>
-  translateWithFallback("track.reason.locked", { name: track.name });
+export const lockedReason = (track: KivoTrack): Message => ({
+  key: "track.reason.locked",
+  values: { name: track.name },
+});

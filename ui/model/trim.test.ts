@@ -1,7 +1,7 @@
 import { describe, expect, test } from "vitest";
 import { STATIC_TEXT_ASSET_ID, SUBTITLE_GROUP_ASSET_ID } from "./constants";
 import { findClip } from "./project";
-import { sampleClip, sampleItem, sampleProject, sampleTrack, spansOf } from "./samples";
+import { inEnglish, sampleClip, sampleItem, sampleProject, sampleTrack, spansOf } from "./samples";
 import { previewTrim, trimClip, type TrimEdge, trimSource } from "./trim";
 import type { KivoClip, KivoTrack } from "./types";
 
@@ -88,6 +88,6 @@ describe("neighbours", () => {
   test("the first clip of the main track cannot grow to the left, nor a locked one at all", () => {
     expect(trim(sampleTrack("video", [a(0)]), "left", -500).committed).toBe(false);
     const locked = sampleTrack("video", [a(0)], { locked: true, name: "Main" });
-    expect(trim(locked, "right", 500).reason).toBe('Track "Main" is locked');
+    expect(inEnglish(trim(locked, "right", 500).reason)).toBe('Track "Main" is locked');
   });
 });

@@ -1,3 +1,5 @@
+import type { Message } from "./message";
+
 /** The project document, as it is saved. Every edit builds a new one; none is changed in place. */
 export interface KivoProject {
   version?: number;
@@ -204,7 +206,7 @@ export interface ImportedFontInfo {
 export interface EditResult {
   project: KivoProject;
   committed: boolean;
-  reason?: string;
+  reason?: Message;
 }
 
 export interface SubtitleItemRef {

@@ -65,7 +65,7 @@ export function useClipEdits(editor: Editor) {
     detach_audio(clipId, { extracted: { path, media_info: mediaInfo } }) {
       const asset = createAsset(`asset_detached_audio_${Date.now()}`, path, mediaInfo);
       list(asset, { assetKind: "audio", mediaInfo, thumbPath: null });
-      recorded(detachAudio)(clipId, asset);
+      recorded(detachAudio)(clipId, asset, t);
     },
   };
 

@@ -22,7 +22,7 @@ export function useDrop(editor: Editor) {
       const item = mediaItemForAsset(asset, { ...libraryItem, mediaInfo });
       if (!existing) editor.addMediaItems(item);
       const withAsset = existing ? project : withAssets(project, asset);
-      return dropMedium(withAsset, { item, dstTrackId, dropMs });
+      return dropMedium(withAsset, { item, dstTrackId, dropMs, t });
     });
   }
 
@@ -31,7 +31,7 @@ export function useDrop(editor: Editor) {
       const { clipId } = data;
       attemptEdit(editor, (project) => {
         const existingClipAssetKind = clipAssetKind(project, editor.mediaItems, clipId);
-        return moveClip(project, { clipId, dstTrackId, dropMs, existingClipAssetKind });
+        return moveClip(project, { clipId, dstTrackId, dropMs, existingClipAssetKind, t });
       });
     } else if (isLibraryItem(data)) {
       dropLibraryItem(data, dstTrackId, dropMs).catch((error: unknown) => {
@@ -39,7 +39,7 @@ export function useDrop(editor: Editor) {
         editor.showNotification(t("notify.asset.convertFailed"));
       });
     } else {
-      attemptEdit(editor, (project) => dropMedium(project, { item: data, dstTrackId, dropMs }));
+      attemptEdit(editor, (project) => dropMedium(project, { item: data, dstTrackId, dropMs, t }));
     }
   });
 }

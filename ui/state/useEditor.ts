@@ -19,7 +19,7 @@ export type Editor = ReturnType<typeof useEditor>;
 export function attemptEdit(editor: Editor, edit: (project: KivoProject) => EditResult) {
   editor.onUpdateProject((project) => {
     const result = edit(project);
-    if (result.reason) editor.showNotification(result.reason);
+    if (result.reason) editor.showMessage(result.reason);
     return result.project;
   });
 }

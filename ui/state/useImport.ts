@@ -54,7 +54,7 @@ export function useImport(editor: Editor) {
       if (cues.length === 0) return editor.showNotification(t("notify.subtitle.empty"));
       if (!editor.getProject()) return editor.showNotification(t("notify.error.noProjectOpen"));
       const group = createSubtitleGroup(cues);
-      editor.onUpdateProject((project) => addSubtitleGroup(project, group));
+      editor.onUpdateProject((project) => addSubtitleGroup(project, group, t));
       editor.onSelectClip(group.id);
     } catch (error) {
       console.error("Failed to import subtitle:", error);

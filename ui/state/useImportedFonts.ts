@@ -2,10 +2,11 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { deleteImportedFont, importFontFile, listImportedFonts } from "../bridge/fonts";
 import { filePathToAssetUrl, pickFile } from "../bridge/host";
 import { translateWithFallback } from "../i18n/translate";
-import { mapErrorMessage } from "../model/errors";
+import { errorToText, knownErrorMessage } from "../model/errors";
 import { applyFontToTextClip, withoutFont } from "../model/fonts";
 import { cssString } from "../model/textStyle";
 import type { ImportedFontInfo, UpdateProject } from "../model/types";
+import { messageText } from "./messageText";
 import { useStableCallback } from "./useStableCallback";
 
 const FONT_FILTER = { name: "Font", extensions: ["ttf", "otf", "ttc"] };
@@ -55,7 +56,8 @@ export function useImportedFonts({ onUpdateProject, showNotification }: Imported
       onUpdateProject((project) => applyFontToTextClip(project, clipId, font));
       showNotification(translateWithFallback("notify.font.imported", { family: font.family }));
     } catch (error) {
-      showNotification(mapErrorMessage(error));
+      const known = knownErrorMessage(error);
+      showNotification(known ? messageText(known, translateWithFallback) : errorToText(error));
     }
   });
 

@@ -8,7 +8,7 @@ import {
   projectSuggestManagedPath,
 } from "../bridge/project";
 import { useI18n } from "../i18n/I18nProvider";
-import { errorToText } from "../model/errors";
+import { errorText } from "./messageText";
 import { localizeNewProject } from "../model/newProject";
 import { parseProject, withDefaultRatio } from "../model/parseProject";
 import { changed, projectFileText, serializeProject } from "../model/project";
@@ -44,7 +44,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     try {
       return (await flow()) !== false;
     } catch (error) {
-      editor.setErrorText(errorToText(error));
+      editor.setErrorText(errorText(error, t));
       return false;
     }
   }
@@ -117,7 +117,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
   const onProjectNew = useStableCallback(async () => {
     if (!(await mayReplace("new"))) return;
     await reporting(async () => {
-      const project = localizeNewProject(await projectNewDefault());
+      const project = localizeNewProject(await projectNewDefault(), t);
       install(project, await projectSuggestManagedPath(project), false);
     });
   });

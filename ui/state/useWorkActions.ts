@@ -8,11 +8,11 @@ import {
 } from "../bridge/project";
 import { worksRevealInFolder } from "../bridge/works";
 import { translateWithFallback } from "../i18n/translate";
-import { errorToText } from "../model/errors";
 import { parseProject } from "../model/parseProject";
 import { projectFileText } from "../model/project";
 import type { WorkItem } from "../model/types";
 import { copyOfProject } from "../model/works";
+import { errorText } from "./messageText";
 import type { Editor } from "./useEditor";
 import { useStableCallback } from "./useStableCallback";
 import type { Works } from "./useWorks";
@@ -31,7 +31,7 @@ export function useWorkActions(
   const [workPendingDelete, setWorkPendingDelete] = useState<WorkItem | null>(null);
   const [isDeletingWork, setIsDeletingWork] = useState(false);
 
-  const showError = (error: unknown) => setErrorText(errorToText(error));
+  const showError = (error: unknown) => setErrorText(errorText(error, translateWithFallback));
 
   const onOpenWork = useStableCallback((work: WorkItem) => {
     if (!work.missing) void openProject(work.project_path);
@@ -40,7 +40,10 @@ export function useWorkActions(
   const onCopyWork = useStableCallback(async (work: WorkItem) => {
     setErrorText("");
     try {
-      const copy = copyOfProject(parseProject(await projectOpen(work.project_path)));
+      const copy = copyOfProject(
+        parseProject(await projectOpen(work.project_path)),
+        translateWithFallback,
+      );
       const path = await pickSavePath(projectFileFilter(), await projectSuggestManagedPath(copy));
       if (!path) return;
       await projectSaveAs(path, projectFileText(copy));

@@ -14,7 +14,7 @@ const PLACEHOLDER_ICONS = {
 /** A medium's picture and title, as its card and the copy that follows a drag show them. */
 export function AssetCardFace({ item }: { item: MediaItem }) {
   const { t } = useI18n();
-  const name = getMediaItemDisplayName(item);
+  const name = getMediaItemDisplayName(item, t);
   return (
     <>
       {item.thumbPath ? (

@@ -23,7 +23,7 @@ interface AssetGridProps extends AssetCardProps {
 
 export function AssetGrid({ items, searchText, emptyText, ...cards }: AssetGridProps) {
   const { t } = useI18n();
-  const shown = searchMedia(items, searchText);
+  const shown = searchMedia(items, searchText, t);
   return (
     <div className="asset-grid">
       {shown.length === 0 && (
