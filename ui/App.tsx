@@ -22,6 +22,8 @@ import { useEditor } from "./state/useEditor";
 import { useImportedFonts } from "./state/useImportedFonts";
 import { usePlayback } from "./state/usePlayback";
 import { useProjectLifeCycle } from "./state/useProjectLifeCycle";
+import { OpenDialogsContext, useOpenDialogs } from "./state/openDialogs";
+import { UndoStepContext } from "./state/undoSteps";
 import { useReverseProgress } from "./state/useReverseProgress";
 import { useShortcuts } from "./state/useShortcuts";
 import { useTimelineEdits } from "./state/useTimelineEdits";
@@ -48,7 +50,8 @@ export function App() {
   });
 
   const timelineEdits = useTimelineEdits(editor, playback);
-  useShortcuts(timelineEdits);
+  const dialogs = useOpenDialogs();
+  useShortcuts(timelineEdits, dialogs);
 
   const media = useAssets(editor);
   const workActions = useWorkActions(editor, { works, openProject: lifeCycle.openProject });
@@ -58,6 +61,7 @@ export function App() {
       {...workActions.rowActions}
       workItems={works.workItems}
       onAssetPointerDown={gestures.onAssetPointerDown}
+      pressedAssetId={gestures.pressedAssetId}
     />
   );
 
@@ -118,33 +122,37 @@ export function App() {
   );
 
   return (
-    <div className="app">
-      <TopBar
-        hasProject={editor.project !== null}
-        onProjectNew={lifeCycle.onProjectNew}
-        onProjectOpen={lifeCycle.onProjectOpen}
-        onSave={lifeCycle.saveProject}
-        onSaveAs={lifeCycle.saveProjectAs}
-        onExport={openExport}
-      >
-        <AccountController
-          showNotification={editor.showNotification}
-          onCheckUpdate={updates.checkForUpdates}
-        />
-      </TopBar>
-      <ErrorBanner text={editor.errorText} />
-      <WorkArea assets={assets} preview={preview} inspector={inspector} timeline={timeline} />
+    <UndoStepContext.Provider value={editor.joinStep}>
+      <OpenDialogsContext.Provider value={dialogs}>
+        <div className="app">
+          <TopBar
+            hasProject={editor.project !== null}
+            onProjectNew={lifeCycle.onProjectNew}
+            onProjectOpen={lifeCycle.onProjectOpen}
+            onSave={lifeCycle.saveProject}
+            onSaveAs={lifeCycle.saveProjectAs}
+            onExport={openExport}
+          >
+            <AccountController
+              showNotification={editor.showNotification}
+              onCheckUpdate={updates.checkForUpdates}
+            />
+          </TopBar>
+          <ErrorBanner text={editor.errorText} />
+          <WorkArea assets={assets} preview={preview} inspector={inspector} timeline={timeline} />
 
-      {reversal.isReversing && <ReverseProgressOverlay />}
-      <Toast message={editor.notification} />
-      <DeleteWorkModal {...workActions.deletePrompt} />
-      {editor.project && (
-        <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
-      )}
-      <UpdateModal {...updates.dialog} />
-      {/* Last, because they may open over the update dialog. */}
-      {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
-      {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}
-    </div>
+          {reversal.isReversing && <ReverseProgressOverlay />}
+          <Toast message={editor.notification} />
+          <DeleteWorkModal {...workActions.deletePrompt} />
+          {editor.project && (
+            <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
+          )}
+          <UpdateModal {...updates.dialog} />
+          {/* Last, because they may open over the update dialog. */}
+          {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}
+          {lifeCycle.unsavedPrompt && <UnsavedChangesDialog {...lifeCycle.unsavedPrompt} />}
+        </div>
+      </OpenDialogsContext.Provider>
+    </UndoStepContext.Provider>
   );
 }

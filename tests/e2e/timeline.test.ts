@@ -204,6 +204,12 @@ test("split, delete and marquee by pointer and keys; locked and hidden tracks ar
   await app.click(await timeline.at("voice", 6000));
   await app.click(".timeline-zoom-slider");
   await app.click(await timeline.at("pip", 2000));
+  // A dialog keeps the keys from the timeline behind it.
+  await app.click(".top-bar ::-p-text(Export Video)");
+  await app.press("s");
+  await app.click(".export-modal ::-p-text(Close)");
+  await app.page.waitForSelector(".export-modal", { hidden: true });
+  await expectSpans("pip", [1000, 8000]);
   await app.press("s");
   await expectSpans("pip", [1000, near(5000)], [near(6000), near(3000)]);
 

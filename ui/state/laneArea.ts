@@ -1,8 +1,11 @@
 import type { Point } from "../model/types";
 
-/** The timeline's scrolling lanes. Drags begin in other panels too, so it is found by its class. */
-export const findLaneArea = () =>
-  document.querySelector<HTMLElement>(".timeline-track-content-wrapper");
+/** The timeline's scrolling lanes, as the timeline hands them to the drags that cross them. */
+export interface LaneArea {
+  element: HTMLElement;
+  /** The tracks whose lanes reach into a band of the content, from the top down. */
+  trackIdsBetween: (topPx: number, bottomPx: number) => string[];
+}
 
 export const pointerPosition = (event: { clientX: number; clientY: number }): Point => ({
   x: event.clientX,
@@ -26,12 +29,6 @@ export function isOverLanes(area: HTMLElement, position: Point): boolean {
   const { x, y } = toViewport(area, position);
   return x >= 0 && y >= 0 && x < area.clientWidth && y < area.clientHeight;
 }
-
-/** The tracks whose lanes reach into a band of the content, from the top down. */
-export const trackIdsBetween = (area: HTMLElement, topPx: number, bottomPx: number) =>
-  [...area.querySelectorAll<HTMLElement>(".track-lane-row")]
-    .filter((lane) => lane.offsetTop <= bottomPx && topPx < lane.offsetTop + lane.offsetHeight)
-    .flatMap((lane) => lane.dataset.trackId ?? []);
 
 /**
  * On every animation frame, scrolls the lanes by `speedPx()` and calls `onStep` unless that is 0.

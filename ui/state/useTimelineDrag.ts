@@ -1,4 +1,4 @@
-import { type PointerEvent, useState } from "react";
+import { type PointerEvent, useCallback, useRef, useState } from "react";
 import { probeMedia } from "../bridge/media";
 import {
   DRAG_CLICK_TOLERANCE_PX,
@@ -13,13 +13,12 @@ import type { SnapView } from "../model/snap";
 import { dragScrollSpeed } from "../model/timelineView";
 import type { DragPayload, Point } from "../model/types";
 import {
-  findLaneArea,
   isOverLanes,
+  type LaneArea,
   pointerPosition,
   startAutoScroll,
   toContent,
   toViewport,
-  trackIdsBetween,
 } from "./laneArea";
 import { trackPointer } from "./trackPointer";
 import { useDrop } from "./useDrop";
@@ -55,6 +54,11 @@ function autoScrollSpeed(area: HTMLElement, position: Point): number {
 export function useTimelineDrag(editor: Editor, view: SnapView) {
   const onDrop = useDrop(editor);
   const [dragState, setDragState] = useState<DragState | null>(null);
+  // Drags begin in other panels too, so the timeline hands its lanes over when it shows them.
+  const lanes = useRef<LaneArea | null>(null);
+  const attachLanes = useCallback((area: LaneArea | null) => {
+    lanes.current = area;
+  }, []);
 
   /** A press that never becomes a drag drops nothing; `onEnd` hears which of the two it was. */
   function startPointerDrag(
@@ -62,7 +66,8 @@ export function useTimelineDrag(editor: Editor, view: SnapView) {
     pressed: DragPayload,
     onEnd: (moved: boolean, release: globalThis.PointerEvent) => void,
   ) {
-    const area = findLaneArea();
+    const laneArea = lanes.current;
+    const area = laneArea?.element ?? null;
     const { left, top, width, height } = press.currentTarget.getBoundingClientRect();
     const startPos = pointerPosition(press);
     const offset = { x: startPos.x - left, y: startPos.y - top };
@@ -74,9 +79,9 @@ export function useTimelineDrag(editor: Editor, view: SnapView) {
 
     function findTarget(): DropTarget | null {
       const project = editor.getProject();
-      if (!area || !project || !isOverLanes(area, currentPos)) return null;
+      if (!laneArea || !area || !project || !isOverLanes(area, currentPos)) return null;
       const { x, y } = toContent(area, currentPos);
-      const [trackId] = trackIdsBetween(area, y, y);
+      const [trackId] = laneArea.trackIdsBetween(y, y);
       if (trackId === undefined) return null;
       return dropTargetAt(payload, trackId, x - offset.x, { ...view, project });
     }
@@ -121,5 +126,5 @@ export function useTimelineDrag(editor: Editor, view: SnapView) {
     });
   }
 
-  return { dragState, startPointerDrag };
+  return { dragState, startPointerDrag, attachLanes };
 }

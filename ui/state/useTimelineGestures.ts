@@ -10,23 +10,22 @@ import { useTimelineDrag } from "./useTimelineDrag";
 /** What a press on a medium's card, on a clip or on a clip's edge does. */
 export function useTimelineGestures(editor: Editor, view: SnapView) {
   const { selectedClipIds, setSelectedClipIds } = editor;
-  const { dragState, startPointerDrag } = useTimelineDrag(editor, view);
+  const { dragState, startPointerDrag, attachLanes } = useTimelineDrag(editor, view);
   const { trimState, onClipTrimPointerDown } = useClipTrim(editor, view);
   const [selectedSubtitleItemIndex, setSelectedCue] = useState<SubtitleItemRef | null>(null);
+  const [pressedAssetId, setPressedAssetId] = useState<string | null>(null);
 
   const onAssetPointerDown = useStableCallback(
     (event: PointerEvent<HTMLElement>, item: MediaItem) => {
       if (!claimPress(event)) return;
-      const card = event.currentTarget;
-      startPointerDrag(event, { type: "asset", data: item }, () =>
-        card.classList.remove("asset-dragging"),
-      );
-      card.classList.add("asset-dragging");
+      startPointerDrag(event, { type: "asset", data: item }, () => setPressedAssetId(null));
+      setPressedAssetId(item.id);
     },
   );
 
   const onClipPointerDown = useStableCallback(
-    (event: PointerEvent<HTMLElement>, clip: KivoClip, trackId: string) => {
+    /** `cueIndex` is that of the subtitle cue pressed, if any. */
+    (event: PointerEvent<HTMLElement>, clip: KivoClip, trackId: string, cueIndex?: number) => {
       if (!claimPress(event)) return;
       const clipId = clip.id;
       const wasSelected = selectedClipIds.includes(clipId);
@@ -35,7 +34,7 @@ export function useTimelineGestures(editor: Editor, view: SnapView) {
       if (event.ctrlKey) setSelectedClipIds(toggled);
       else if (!wasSelected) setSelectedClipIds([clipId]);
 
-      const cue = event.ctrlKey ? undefined : (event.target as HTMLElement).dataset.subtitleIndex;
+      const cue = event.ctrlKey ? undefined : cueIndex;
       const data = {
         clipId,
         srcTrackId: trackId,
@@ -45,7 +44,7 @@ export function useTimelineGestures(editor: Editor, view: SnapView) {
       startPointerDrag(event, { type: "clip", data }, (moved, { ctrlKey }) => {
         if (moved) return;
         const choosesCue = cue !== undefined && !(ctrlKey && wasSelected);
-        setSelectedCue(choosesCue ? { clipId, index: Number(cue) } : null);
+        setSelectedCue(choosesCue ? { clipId, index: cue } : null);
         if (cue !== undefined) setSelectedClipIds(ctrlKey ? toggled : [clipId]);
       });
     },
@@ -54,6 +53,8 @@ export function useTimelineGestures(editor: Editor, view: SnapView) {
   return {
     dragState,
     trimState,
+    attachLanes,
+    pressedAssetId,
     onAssetPointerDown,
     onClipPointerDown,
     onClipTrimPointerDown,

@@ -7,6 +7,8 @@ import { AssetCardFace } from "./AssetCardFace";
 
 export interface AssetCardProps {
   selectedMediaPath: string | null;
+  /** The medium whose card is held down to be dragged. */
+  pressedAssetId: string | null;
   onSelectMedia: (path: string) => void;
   onAssetPointerDown: (event: PointerEvent<HTMLElement>, item: MediaItem) => void;
 }
@@ -41,6 +43,7 @@ function AssetCard({
   selectedMediaPath,
   onSelectMedia,
   onAssetPointerDown,
+  pressedAssetId,
   isUsed,
   onDelete,
 }: AssetCardProps & Pick<AssetGridProps, "isUsed" | "onDelete"> & { item: MediaItem }) {
@@ -48,7 +51,11 @@ function AssetCard({
   const used = isUsed(item);
   return (
     <div
-      className={classNames("asset-card", item.path === selectedMediaPath && "selected")}
+      className={classNames(
+        "asset-card",
+        item.path === selectedMediaPath && "selected",
+        item.id === pressedAssetId && "asset-dragging",
+      )}
       onClick={() => onSelectMedia(item.path)}
       onPointerDown={(event) => onAssetPointerDown(event, item)}
     >

@@ -34,7 +34,7 @@ interface AssetsPanelProps extends AssetCardProps, WorkRowActions {
 }
 
 export const AssetsPanel = memo(function AssetsPanel(props: AssetsPanelProps) {
-  const { project, selectedMediaPath, onSelectMedia, onAssetPointerDown } = props;
+  const { project, selectedMediaPath, onSelectMedia, onAssetPointerDown, pressedAssetId } = props;
   const { t } = useI18n();
   const [tab, setTab] = useState(TABS[0]);
   const [chosenSubTab, setChosenSubTab] = useState(tab.subTabs[0]);
@@ -44,7 +44,14 @@ export const AssetsPanel = memo(function AssetsPanel(props: AssetsPanelProps) {
   const isUsed = useMemo(() => usedOnTimeline(project), [project]);
 
   const { library } = chosenSubTab;
-  const grid = { searchText, isUsed, selectedMediaPath, onSelectMedia, onAssetPointerDown };
+  const grid = {
+    searchText,
+    isUsed,
+    selectedMediaPath,
+    onSelectMedia,
+    onAssetPointerDown,
+    pressedAssetId,
+  };
   return (
     <div ref={panel} className={classNames("panel asset-area", isNarrow && "narrow")}>
       <div className="asset-top-tabs" role="tablist">

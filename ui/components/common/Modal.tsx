@@ -1,5 +1,6 @@
 import "./modal.css";
 import type { ComponentProps, ReactNode } from "react";
+import { useModalDialog } from "../../state/openDialogs";
 import { classNames } from "./classNames";
 
 interface ModalProps {
@@ -15,6 +16,7 @@ interface ModalProps {
 
 /** The frame of every modal dialog: a cover over the window with a card in its middle. */
 export function Modal({ label, className, unblurred, onBackdropPress, children }: ModalProps) {
+  useModalDialog();
   return (
     <div
       className={classNames("app-modal-overlay", unblurred && "unblurred")}

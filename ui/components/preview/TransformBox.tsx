@@ -47,7 +47,6 @@ export function TransformBox({ frame, isGroup, rotatable = true, onPress }: Tran
     <div
       className={classNames("transform-box", isGroup && "group-box")}
       style={frameStyle(frame)}
-      data-undo-gesture
       onPointerDown={pressing("move")}
     >
       {(isGroup ? CORNER_HANDLES : RESIZE_HANDLES).map((handle) => (

@@ -2,6 +2,7 @@ import { type PointerEvent, useState } from "react";
 import type { Handle, HandleDrag } from "../../model/stageTransform";
 import type { Point } from "../../model/types";
 import { trackPointer } from "../../state/trackPointer";
+import { useUndoStep } from "../../state/undoSteps";
 
 export type ToStagePoint = (event: { clientX: number; clientY: number }) => Point;
 
@@ -19,8 +20,11 @@ interface DragRules<Subject> {
  */
 export function useHandleDrag<Subject>(toStagePoint: ToStagePoint, rules: DragRules<Subject>) {
   const [running, setRunning] = useState<{ subject: Subject; drag: HandleDrag } | null>(null);
+  // A group commits each of its clips.
+  const step = useUndoStep();
 
   const press = (subject: Subject, event: PointerEvent, handle: Handle) => {
+    step.begin();
     const from = toStagePoint(event);
     let drag: HandleDrag | null = null;
     const follow = (to: Point, snap: boolean) => {
@@ -34,7 +38,8 @@ export function useHandleDrag<Subject>(toStagePoint: ToStagePoint, rules: DragRu
       onMove: (move) => follow(toStagePoint(move), move.shiftKey),
       onRelease: () => {
         setRunning(null);
-        if (drag) rules.onCommit(subject, drag);
+        const done = drag;
+        if (done) step.join(() => rules.onCommit(subject, done));
         else rules.onClick?.(from);
       },
     });

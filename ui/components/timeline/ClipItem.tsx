@@ -49,6 +49,11 @@ function clipLabel(clip: KivoClip, medium: MediaItem | undefined, t: Translate):
   }
 }
 
+const pressedCue = (target: EventTarget) => {
+  const index = target instanceof HTMLElement ? target.dataset.subtitleIndex : undefined;
+  return index === undefined ? undefined : Number(index);
+};
+
 /** Cues keep their timeline times, so they stay in place while the block's start is trimmed. */
 function Cues({ clip, startMs, pixelsPerMs, drawn }: ClipItemProps) {
   return (
@@ -91,7 +96,9 @@ export const ClipItem = memo(function ClipItem(props: ClipItemProps) {
       data-clip-id={clip.id}
       data-kind={label?.badge}
       style={{ left: startMs * pixelsPerMs, width: widthPx }}
-      onPointerDown={(event) => handlers.onClipPointerDown(event, clip, track.id)}
+      onPointerDown={(event) =>
+        handlers.onClipPointerDown(event, clip, track.id, pressedCue(event.target))
+      }
       onPointerEnter={(event) => handlers.onClipPointerEnter(event, clip)}
       onPointerMove={handlers.onClipPointerMove}
       onPointerLeave={handlers.onClipPointerLeave}

@@ -17,6 +17,7 @@ import type { TimelineGestures } from "../../state/useTimelineGestures";
 import { classNames } from "../common/classNames";
 import type { ClipHandlers } from "./ClipItem";
 import { DragGhost } from "./DragGhost";
+import { laneAreaOf } from "./lanes";
 import { PlayheadScissors } from "./PlayheadScissors";
 import { RulerTicks } from "./RulerTicks";
 import { TimelineEmptyState, type TimelineEmptyStateProps } from "./TimelineEmptyState";
@@ -55,8 +56,13 @@ const movedTo = (xPx: number) => ({ transform: `translateX(${Math.round(xPx)}px)
 export function TimelinePanel(props: TimelinePanelProps) {
   const { project, mediaItems, pixelsPerMs, selectedClipIds, playheadMs, onClipDoubleClick } =
     props;
-  const { dragState, trimState, onClipPointerDown, onClipTrimPointerDown } = props.gestures;
+  const { dragState, trimState, onClipPointerDown, onClipTrimPointerDown, attachLanes } =
+    props.gestures;
   const areaRef = useRef<HTMLDivElement>(null);
+  useLayoutEffect(() => {
+    attachLanes(areaRef.current && laneAreaOf(areaRef.current));
+    return () => attachLanes(null);
+  }, [attachLanes]);
   const headersRef = useRef<HTMLDivElement>(null);
 
   const fps = projectFps(project);

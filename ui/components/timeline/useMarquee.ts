@@ -3,8 +3,9 @@ import { DRAG_CLICK_TOLERANCE_PX, isBeyond } from "../../model/gestures";
 import { clipIdsInRange } from "../../model/timelineView";
 import type { KivoTrack, Point } from "../../model/types";
 import { claimPress } from "../../state/claimPress";
-import { isOverLanes, pointerPosition, toContent, trackIdsBetween } from "../../state/laneArea";
+import { isOverLanes, pointerPosition, toContent } from "../../state/laneArea";
 import { trackPointer } from "../../state/trackPointer";
+import { laneAreaOf } from "./lanes";
 
 interface MarqueeOptions {
   tracks: KivoTrack[];
@@ -42,7 +43,7 @@ export function useMarquee(options: MarqueeOptions) {
         moved ||= isBeyond(start, position, DRAG_CLICK_TOLERANCE_PX);
         if (!moved) return;
         const box = boxBetween(anchor, toContent(area, position));
-        const trackIds = trackIdsBetween(area, box.top, box.top + box.height);
+        const trackIds = laneAreaOf(area).trackIdsBetween(box.top, box.top + box.height);
         const touched = clipIdsInRange(
           tracks.filter(({ id }) => trackIds.includes(id)),
           { startMs: box.left / pixelsPerMs, endMs: (box.left + box.width) / pixelsPerMs },

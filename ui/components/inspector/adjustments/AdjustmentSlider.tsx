@@ -6,6 +6,7 @@ import {
   roundToStepDecimals,
   stepDecimals,
 } from "../../../model/numberText";
+import { useUndoStep } from "../../../state/undoSteps";
 import { RangeInput } from "../fields/RangeInput";
 import { Stepper } from "../fields/Stepper";
 
@@ -23,6 +24,7 @@ interface AdjustmentSliderProps {
 export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
   const { label, value, min, max, step, onChange } = slider;
   const [draft, setDraft] = useState<string | null>(null);
+  const visit = useUndoStep();
   const text = formatWithStepDecimals(value, step);
 
   function onType(typedText: string) {
@@ -43,8 +45,12 @@ export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
             aria-label={label}
             inputMode={stepDecimals(step) > 0 ? "decimal" : undefined}
             value={draft ?? text + unit}
-            onFocus={() => setDraft(text)}
-            onChange={(event) => onType(event.target.value)}
+            onFocus={() => {
+              visit.begin();
+              setDraft(text);
+            }}
+            onPointerDown={visit.begin}
+            onChange={(event) => visit.join(() => onType(event.target.value))}
             onBlur={() => setDraft(null)}
           />
           <Stepper

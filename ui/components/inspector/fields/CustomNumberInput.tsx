@@ -1,5 +1,6 @@
 import { useState } from "react";
 import { parseLeadingNumber } from "../../../model/numberText";
+import { useUndoStep } from "../../../state/undoSteps";
 import { classNames } from "../../common/classNames";
 import { type StepDirection, Stepper } from "./Stepper";
 
@@ -20,6 +21,7 @@ interface CustomNumberInputProps {
 export function CustomNumberInput(props: CustomNumberInputProps) {
   const { label, value, onChange, min, max, step = 1, className, unit, disabled } = props;
   const [draft, setDraft] = useState<string | null>(null);
+  const visit = useUndoStep();
 
   function onType(text: string) {
     setDraft(text);
@@ -41,7 +43,9 @@ export function CustomNumberInput(props: CustomNumberInputProps) {
         aria-label={label}
         {...{ min, max, step, disabled }}
         value={draft ?? value}
-        onChange={(event) => onType(event.target.value)}
+        onFocus={visit.begin}
+        onPointerDown={visit.begin}
+        onChange={(event) => visit.join(() => onType(event.target.value))}
         onBlur={() => setDraft(null)}
       />
       <Stepper

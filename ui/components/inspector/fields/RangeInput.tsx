@@ -1,3 +1,4 @@
+import { useUndoStep } from "../../../state/undoSteps";
 import { classNames } from "../../common/classNames";
 
 export interface Range {
@@ -14,13 +15,17 @@ interface RangeInputProps extends Range {
   onChange: (value: number) => void;
 }
 
+/** A drag is one undo step, and so is each press of a key. */
 export function RangeInput({ label, className, onChange, ...props }: RangeInputProps) {
+  const step = useUndoStep();
   return (
     <input
       type="range"
       className={classNames("field-range", className)}
       aria-label={label}
-      onChange={(event) => onChange(event.target.valueAsNumber)}
+      onPointerDown={step.begin}
+      onKeyDown={step.begin}
+      onChange={(event) => step.join(() => onChange(event.target.valueAsNumber))}
       {...props}
     />
   );

@@ -1,4 +1,5 @@
 import { type CSSProperties, useEffect, useRef } from "react";
+import { useUndoStep } from "../../../state/undoSteps";
 import type { ClipPanelProps } from "../InspectorProps";
 
 interface TextBoxProps extends Pick<
@@ -16,6 +17,7 @@ interface TextBoxProps extends Pick<
 export function TextBox(props: TextBoxProps) {
   const { clip, textFocusRequest, onClearFocusRequest } = props;
   const box = useRef<HTMLTextAreaElement>(null);
+  const visit = useUndoStep();
 
   useEffect(() => {
     if (textFocusRequest?.clipId !== clip.id) return;
@@ -36,7 +38,9 @@ export function TextBox(props: TextBoxProps) {
       placeholder={props.placeholder}
       style={props.font}
       value={props.text}
-      onChange={(event) => props.onChange(event.target.value)}
+      onFocus={visit.begin}
+      onPointerDown={visit.begin}
+      onChange={(event) => visit.join(() => props.onChange(event.target.value))}
     />
   );
 }

@@ -2,6 +2,7 @@ import { clamp } from "../../../model/math";
 import { parseNumberWithin, stepDecimals } from "../../../model/numberText";
 import { classNames } from "../../common/classNames";
 import { type StepDirection, Stepper } from "../fields/Stepper";
+import { useUndoStep } from "../../../state/undoSteps";
 import { useDraft } from "../fields/useDraft";
 
 interface ToolbarNumberFieldProps {
@@ -17,6 +18,7 @@ interface ToolbarNumberFieldProps {
 export function ToolbarNumberField(props: ToolbarNumberFieldProps) {
   const { label, className, value, min, max, step, onChange } = props;
   const [draft, setDraft] = useDraft(value);
+  const visit = useUndoStep();
   const decimals = stepDecimals(step);
 
   function onType(text: string) {
@@ -39,7 +41,9 @@ export function ToolbarNumberField(props: ToolbarNumberFieldProps) {
           className="toolbar-number-input"
           aria-label={label}
           value={draft ?? (decimals > 0 ? value.toFixed(decimals) : value)}
-          onChange={(event) => onType(event.target.value)}
+          onFocus={visit.begin}
+          onPointerDown={visit.begin}
+          onChange={(event) => visit.join(() => onType(event.target.value))}
         />
         <Stepper
           className="number-input-arrows"
