@@ -8,7 +8,12 @@ export interface History {
   project: KivoProject | null;
   undoStack: KivoProject[];
   redoStack: KivoProject[];
+  /** The key under which the newest step was recorded, while no other step has come since. */
+  stepKey?: StepKey;
 }
+
+/** Names an undo step: the edits recorded under it, one after the other, are undone together. */
+export type StepKey = object;
 
 export const startHistory = (project: KivoProject | null): History => ({
   project,
@@ -19,14 +24,18 @@ export const startHistory = (project: KivoProject | null): History => ({
 const push = (stack: KivoProject[], project: KivoProject) =>
   [...stack, project].slice(-HISTORY_LIMIT);
 
-/** Installs `next` as an undoable step, unless it equals the open project. */
-export function record(history: History, next: KivoProject): History {
+/**
+ * Installs `next` as an undoable step, unless it equals the open project. Under the key of the
+ * newest step, it changes that step instead.
+ */
+export function record(history: History, next: KivoProject, stepKey?: StepKey): History {
   const { project, undoStack } = history;
   if (next === project) return history;
-  if (!project || serializeProject(next) === serializeProject(project)) {
+  const joins = stepKey !== undefined && stepKey === history.stepKey;
+  if (!project || joins || serializeProject(next) === serializeProject(project)) {
     return { ...history, project: next };
   }
-  return { project: next, undoStack: push(undoStack, project), redoStack: [] };
+  return { project: next, undoStack: push(undoStack, project), redoStack: [], stepKey };
 }
 
 export function undo(history: History): History {

@@ -1,7 +1,5 @@
 import { createContext, useContext, useRef } from "react";
-
-/** Names an undo step: the edits committed under it, one after the other, are undone together. */
-export type StepKey = object;
+import type { StepKey } from "../model/history";
 
 /** Runs `commit`, whose edits join the step of the edits committed before under `key`. */
 export type JoinStep = (key: StepKey, commit: () => void) => void;

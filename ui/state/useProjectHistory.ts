@@ -1,7 +1,7 @@
 import { useMemo, useRef, useState } from "react";
-import { type History, record, redo, startHistory, undo } from "../model/history";
+import { type History, record, redo, startHistory, type StepKey, undo } from "../model/history";
 import type { KivoProject, UpdateProject } from "../model/types";
-import type { JoinStep, StepKey } from "./undoSteps";
+import type { JoinStep } from "./undoSteps";
 
 /** The open project with undo and redo. Edits apply at once, so each sees the one before. */
 export function useProjectHistory() {
@@ -18,18 +18,11 @@ export function useProjectHistory() {
       const next = project && edit(project);
       if (next !== project) install({ ...newest.current, project: next });
     };
-    /** The key of the commit under way, and the newest step with the key that made it. */
-    let joining: StepKey | null = null;
-    let lastStep: { key: StepKey; undoStack: History["undoStack"] } | null = null;
+    /** The key of the commit under way. */
+    let joining: StepKey | undefined;
     const onUpdateProject: UpdateProject = (edit) => {
       const before = newest.current;
-      if (joining && lastStep?.key === joining && lastStep.undoStack === before.undoStack) {
-        return onProjectChange(edit);
-      }
-      if (!before.project) return;
-      install(record(before, edit(before.project)));
-      const { undoStack } = newest.current;
-      if (joining && undoStack !== before.undoStack) lastStep = { key: joining, undoStack };
+      if (before.project) install(record(before, edit(before.project), joining));
     };
     const joinStep: JoinStep = (key, commit) => {
       const outer = joining;
