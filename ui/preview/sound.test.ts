@@ -3,6 +3,7 @@ import { runInNewContext } from "node:vm";
 import { expect, test } from "vitest";
 import { DEFAULT_AUDIO_ADJUSTMENTS } from "../model/constants";
 import { sampleClip } from "../model/samples";
+import { SOUND_PRESETS } from "../model/soundPresets";
 import { clipLevel, noiseSettings } from "./sound";
 
 test.each([
@@ -34,7 +35,7 @@ function createProcessor() {
   return processor;
 }
 
-test.each([
+const NOISE_CASES = [
   ["mode1", [0.005, 0.05, -0.5], [0.0035, 0.05, -0.425]],
   ["mode2", [0.004, 0.04, 0.5], [0.0016, 0.04, 0.35]],
   ["mode3", [0.0005, 0.5], [0.00005, 0.35]],
@@ -42,13 +43,25 @@ test.each([
   ["spectral", [0.002, 0.01, 0.5], [0.00032, 0.0051, 0.395]],
   ["adaptive", [0.003, 0.5], [0.0014955, 0.49]],
   ["unknown", [0.001, 0.5], [0.001, 0.5]],
-])("noise reduction %s scales every channel's samples by their size", (mode, input, output) => {
-  const processor = createProcessor();
-  processor.port.onmessage({ data: { type: "setParams", mode, ...noiseSettings(mode) } });
-  const channels = [new Float32Array(input.length), new Float32Array(input.length)];
-  processor.process([channels.map(() => Float32Array.from(input))], [channels]);
-  for (const samples of channels) {
-    expect([...samples]).toEqual(output.map((sample) => expect.closeTo(sample, 6)));
-  }
-  expect(processor.process([[]], [channels])).toBe(true);
+] as const;
+
+test("the worklet is tried with every noise reduction that the page offers", () => {
+  const tried = NOISE_CASES.map(([mode]) => mode);
+  expect(SOUND_PRESETS.noiseReduction.filter((mode) => mode !== "none")).toEqual(
+    tried.slice(0, -1),
+  );
 });
+
+test.each(NOISE_CASES)(
+  "noise reduction %s scales every channel's samples by their size",
+  (mode, input, output) => {
+    const processor = createProcessor();
+    processor.port.onmessage({ data: { type: "setParams", mode, ...noiseSettings(mode) } });
+    const channels = [new Float32Array(input.length), new Float32Array(input.length)];
+    processor.process([channels.map(() => Float32Array.from(input))], [channels]);
+    for (const samples of channels) {
+      expect([...samples]).toEqual(output.map((sample) => expect.closeTo(sample, 6)));
+    }
+    expect(processor.process([[]], [channels])).toBe(true);
+  },
+);
