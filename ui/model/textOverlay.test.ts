@@ -58,13 +58,7 @@ test.each([
     charXOffsetsRef: [[0]],
     charYOffsetsRef: [[0]],
   };
-  const measure = (project: KivoProject) =>
-    applyTextMeasurement(project, "a", { w: 192, h: 54 }, measurement, {
-      x: 0,
-      y: 0,
-      w: 960,
-      h: 540,
-    });
+  const measure = (project: KivoProject) => applyTextMeasurement(project, "a", measurement);
 
   const measured = measure(sampleProject(track("text", [clip("a", 0, 1000, { layout })])));
   const [x, y, w, h] = box.map((value) => expect.closeTo(value));
