@@ -71,7 +71,7 @@ export function parseJson(text: string): unknown {
       if (text[at] !== "\\") unexpected();
       at += 1;
       const escape = text[at] ?? "";
-      if (escape in ESCAPES) {
+      if (Object.hasOwn(ESCAPES, escape)) {
         result += ESCAPES[escape];
         at += 1;
         continue;
