@@ -81,8 +81,15 @@ std::string case_text(const Table& entry) {
 TEST(ProjectDocuments, TheReaderTakesAndRefusesWhatTheTableSays) {
   for (const Table& entry : table().at("cases")) {
     const std::string text = case_text(entry);
+    const bool accepted = entry.at("accepted").get<bool>();
     const auto read = json::read<KivoProject>(text);
-    EXPECT_EQ(read.has_value(), entry.at("accepted").get<bool>())
+    // The export reads its argument from a value that the bridge has parsed.
+    const auto value = json::parse(text);
+    if (value && !entry.value("textOnly", false)) {
+      EXPECT_EQ(json::read_value<KivoProject>(*value).has_value(), accepted)
+          << entry.at("why").get<std::string>();
+    }
+    EXPECT_EQ(read.has_value(), accepted)
         << entry.at("why").get<std::string>() << ": " << (read ? "accepted" : read.error()) << "\n"
         << text.substr(0, 400);
   }
