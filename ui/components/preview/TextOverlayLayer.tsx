@@ -36,12 +36,16 @@ const TextOverlayItem = memo(function TextOverlayItem(props: ItemProps) {
   useLayoutEffect(() => {
     const reference = referenceRef.current;
     if (!reference) return;
+    // Read now as well, so that a new text is placed by its size before it is first painted.
+    const readSize = () => {
+      const size = { w: reference.scrollWidth, h: reference.scrollHeight };
+      setReferenceSize((known) => (known.w === size.w && known.h === size.h ? known : size));
+    };
+    readSize();
     const observer = new ResizeObserver(() => {
+      readSize();
       const measurement = measureTextLayout(reference);
-      if (!measurement) return;
-      const { measuredTextWidthRef: w, measuredTextHeightRef: h } = measurement;
-      setReferenceSize((known) => (known.w === w && known.h === h ? known : { w, h }));
-      onProjectChange((project) => applyTextMeasurement(project, id, measurement));
+      if (measurement) onProjectChange((project) => applyTextMeasurement(project, id, measurement));
     });
     observer.observe(reference);
     return () => observer.disconnect();
