@@ -5,7 +5,7 @@ import { sampleClip, sampleTrack } from "../../ui/model/samples";
 import type { ClipLayout, KivoProject } from "../../ui/model/types";
 import { savedProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
-import { projectOfFiles } from "./support/preview";
+import { Preview, projectOfFiles } from "./support/preview";
 
 const app = sharedApp();
 
@@ -76,4 +76,15 @@ test("a text measured in one window size is stored alike in another, and stays s
     await openFile(file);
     expect(layouts(await savedProject(app))).toEqual(layouts(measured));
   }
+});
+
+test("a text's box is refitted to the canvas when the ratio changes", async () => {
+  const preview = new Preview(app);
+  const file = app.writeFile("ratio.kivo.json", JSON.stringify(texts));
+  await openFile(file);
+  await preview.choose(2, "9:16 (Phone)");
+  await app.painted();
+  const [plain] = layouts(await savedProject(app));
+  expect(plain!.w).toBeCloseTo(plain!.measuredTextWidthRef! / 1920, 9);
+  expect(plain!.h).toBeCloseTo((plain!.measuredTextHeightRef! * 9) / 16 / 1920, 9);
 });
