@@ -65,8 +65,8 @@ test("texts are measured into the project once, upright, and without an undo ste
   expect(lines!.charYOffsetsRef![2]![0]! - lines!.charYOffsetsRef![0]![0]!).toBeCloseTo(240, -0.7);
   expect(lines).toMatchObject(roughly({ x: 0.5 - 150 / 1920, w: 300 / 1920 }));
 
-  const pitch = 100 + (10 * 1920) / (await preview.viewport()).w;
-  expect(spaced!.charXOffsetsRef).toEqual(offsets([0, pitch, 2 * pitch]));
+  // Letter spacing is in pixels of the reference frame, like the font size.
+  expect(spaced!.charXOffsetsRef).toEqual(offsets([0, 110, 220]));
   expect(new Set(spaced!.charYOffsetsRef![0]).size).toBe(1);
 
   expect(vertical!.charYOffsetsRef).toEqual(offsets([0, 100], [0]));

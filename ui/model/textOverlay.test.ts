@@ -58,16 +58,23 @@ test.each([
     charXOffsetsRef: [[0]],
     charYOffsetsRef: [[0]],
   };
-  const measure = (project: KivoProject) =>
-    applyTextMeasurement(project, "a", { w: 192, h: 54 }, measurement, {
-      x: 0,
-      y: 0,
-      w: 960,
-      h: 540,
-    });
+  const measure = (project: KivoProject) => applyTextMeasurement(project, "a", measurement);
 
   const measured = measure(sampleProject(track("text", [clip("a", 0, 1000, { layout })])));
   const [x, y, w, h] = box.map((value) => expect.closeTo(value));
   expect(findClip(measured, "a")!.clip.layout).toMatchObject({ x, y, w, h, ...measurement });
   expect(measure(measured)).toBe(measured);
+});
+
+test("a measured box is as high on a portrait canvas as its text in a frame 1920 wide", () => {
+  const measurement = {
+    measuredTextWidthRef: 960,
+    measuredTextHeightRef: 120,
+    charXOffsetsRef: [[0]],
+    charYOffsetsRef: [[0]],
+  };
+  const project = sampleProject(track("text", [clip("a", 0, 1000, { layout: FALLBACK_TEXT_BOX })]));
+  const portrait = applyTextMeasurement({ ...project, canvas_ratio: "9:16" }, "a", measurement);
+  const { w, h } = findClip(portrait, "a")!.clip.layout!;
+  expect([w, h]).toEqual([0.5, expect.closeTo((120 * 9) / 16 / 1920)]);
 });

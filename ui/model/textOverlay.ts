@@ -1,8 +1,14 @@
-import { FALLBACK_TEXT_BOX, REFERENCE_WIDTH, SUBTITLE_GROUP_ASSET_ID } from "./constants";
+import {
+  DEFAULT_CANVAS_RATIO,
+  FALLBACK_TEXT_BOX,
+  REFERENCE_WIDTH,
+  SUBTITLE_GROUP_ASSET_ID,
+} from "./constants";
+import { ratioValueToNumber } from "./layout";
 import { clamp } from "./math";
 import { clipAt, updateClip } from "./project";
 import type { TextStyle } from "./textStyle";
-import type { ClipLayout, KivoClip, KivoProject, KivoTrack, Point, Rect, TrackKind } from "./types";
+import type { ClipLayout, KivoClip, KivoProject, KivoTrack, Point, TrackKind } from "./types";
 
 export interface Size {
   w: number;
@@ -86,26 +92,39 @@ export function textBlockOffset(style: TextStyle, fontPx: number, box: Size, blo
   return { x: edges[style.textAlign] ?? slack / 2, y: (box.h - block.h) / 2 };
 }
 
-function fitToText(clip: KivoClip, block: Size, measurement: TextMeasurement, viewport: Rect) {
+/**
+ * The fraction of the canvas that a measured block covers. It follows from the measurement and the
+ * canvas ratio alone, so that a project measured in a window of any size is stored alike.
+ */
+function blockOnCanvas(measurement: TextMeasurement, canvasRatio: number): Size {
+  return {
+    w: measurement.measuredTextWidthRef / REFERENCE_WIDTH,
+    h: (measurement.measuredTextHeightRef * canvasRatio) / REFERENCE_WIDTH,
+  };
+}
+
+function fitToText(clip: KivoClip, measurement: TextMeasurement, canvasRatio: number) {
   const { layout } = clip;
   if (!layout) return clip;
+  const block = blockOnCanvas(measurement, canvasRatio);
   const autoSize = layout.autoSize !== false;
   const fit = (own: number, needed: number) => (autoSize ? needed : Math.max(own, needed));
-  const w = fit(layout.w, (block.w * Math.abs(layout.scaleX || 1)) / viewport.w);
-  const h = fit(layout.h, (block.h * Math.abs(layout.scaleY || 1)) / viewport.h);
+  const w = fit(layout.w, block.w * Math.abs(layout.scaleX || 1));
+  const h = fit(layout.h, block.h * Math.abs(layout.scaleY || 1));
   const [x, y] = [layout.x + (layout.w - w) / 2, layout.y + (layout.h - h) / 2];
   const fitted = { ...layout, ...measurement, x, y, w, h, autoSize };
   return JSON.stringify(fitted) === JSON.stringify(layout) ? clip : { ...clip, layout: fitted };
 }
 
 /**
- * Stores a measurement and fits the box, about its centre, to the block's size in CSS pixels. A box
+ * Stores a measurement made in the reference frame and fits the box, about its centre, to it. A box
  * that the user has sized only grows. Repeating a measurement gives the same project back.
  */
 export const applyTextMeasurement = (
   project: KivoProject,
   clipId: string,
-  block: Size,
   measurement: TextMeasurement,
-  viewport: Rect,
-) => updateClip(project, clipId, (clip) => fitToText(clip, block, measurement, viewport), ["text"]);
+) => {
+  const canvasRatio = ratioValueToNumber(project.canvas_ratio || DEFAULT_CANVAS_RATIO);
+  return updateClip(project, clipId, (clip) => fitToText(clip, measurement, canvasRatio), ["text"]);
+};

@@ -2,11 +2,11 @@ import type { Message } from "./message";
 
 /** The project document, as it is saved. Every edit builds a new one; none is changed in place. */
 export interface KivoProject {
-  version?: number;
+  version: number;
   project_id: string;
   name: string;
   canvas_ratio?: string | null;
-  fps?: number;
+  fps: number;
   created_at_ms: number;
   updated_at_ms: number;
   assets: KivoAsset[];

@@ -1,14 +1,13 @@
-import { REFERENCE_WIDTH } from "../model/constants";
 import type { TextMeasurement } from "../model/textOverlay";
 
 /**
- * Measures an upright element whose only child is its text: the block's size and, line by line,
- * the corner of each code point's box, all scaled from `viewportWidth` to the reference frame.
+ * Measures an upright, untransformed element whose only child is its text, laid out at the size of
+ * the reference frame: the block's size and, line by line, the corner of each code point's box.
+ * Nothing is scaled, so the result does not depend on the size of the preview.
  */
-export function measureTextLayout(element: HTMLElement, viewportWidth: number) {
+export function measureTextLayout(element: HTMLElement) {
   const text = element.firstChild;
   if (!(text instanceof Text)) return undefined;
-  const scale = REFERENCE_WIDTH / viewportWidth;
   const block = element.getBoundingClientRect();
   const range = document.createRange();
 
@@ -24,9 +23,9 @@ export function measureTextLayout(element: HTMLElement, viewportWidth: number) {
   });
 
   return {
-    measuredTextWidthRef: element.scrollWidth * scale,
-    measuredTextHeightRef: element.scrollHeight * scale,
-    charXOffsetsRef: lines.map((boxes) => boxes.map((box) => (box.left - block.left) * scale)),
-    charYOffsetsRef: lines.map((boxes) => boxes.map((box) => (box.top - block.top) * scale)),
+    measuredTextWidthRef: element.scrollWidth,
+    measuredTextHeightRef: element.scrollHeight,
+    charXOffsetsRef: lines.map((boxes) => boxes.map((box) => box.left - block.left)),
+    charYOffsetsRef: lines.map((boxes) => boxes.map((box) => box.top - block.top)),
   } satisfies TextMeasurement;
 }

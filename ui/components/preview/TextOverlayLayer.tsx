@@ -21,76 +21,87 @@ interface Measuring {
   onProjectChange: UpdateProject;
 }
 
-/** While an item has this class it stands upright in the stage's corner. */
-const MEASURING_CLASS = "is-measuring";
+interface ItemProps extends TextEntry, Measuring {
+  /** The box's height follows from the measured block through it. */
+  canvasRatio: string | null | undefined;
+}
 
-const TextOverlayItem = memo(function TextOverlayItem(props: TextEntry & Measuring) {
+const TextOverlayItem = memo(function TextOverlayItem(props: ItemProps) {
   const { id, content, layout, visible, viewport, fontLoadRevision, onProjectChange } = props;
-  const itemRef = useRef<HTMLDivElement>(null);
-  const blockRef = useRef<HTMLDivElement>(null);
-  const [blockSize, setBlockSize] = useState<Size>({ w: 0, h: 0 });
+  const referenceRef = useRef<HTMLDivElement>(null);
+  const [referenceSize, setReferenceSize] = useState<Size>({ w: 0, h: 0 });
 
-  // Every new layout is measured, the one that a measurement has just written too. That ends after
-  // one round, because the result does not depend on where the box is or how it is turned.
+  // The text is measured in a hidden copy laid out at the reference frame's size, which the
+  // preview's size cannot change: a project stays as it was stored in a window of any size.
   useLayoutEffect(() => {
-    const [item, block] = [itemRef.current, blockRef.current];
-    if (!item || !block) return;
+    const reference = referenceRef.current;
+    if (!reference) return;
+    // Read now as well, so that a new text is placed by its size before it is first painted.
     const readSize = () => {
-      const size = { w: block.scrollWidth, h: block.scrollHeight };
-      setBlockSize((known) => (known.w === size.w && known.h === size.h ? known : size));
-      return size;
+      const size = { w: reference.scrollWidth, h: reference.scrollHeight };
+      setReferenceSize((known) => (known.w === size.w && known.h === size.h ? known : size));
     };
     readSize();
-    // The first notice comes just before painting. Only then has the viewport caught up with a
-    // project of another ratio, and a box grown for the wrong one would never shrink back.
     const observer = new ResizeObserver(() => {
-      item.classList.add(MEASURING_CLASS);
-      const size = readSize();
-      const measurement = measureTextLayout(block, viewport.w);
-      item.classList.remove(MEASURING_CLASS);
-      if (!measurement) return;
-      onProjectChange((project) => applyTextMeasurement(project, id, size, measurement, viewport));
+      readSize();
+      const measurement = measureTextLayout(reference);
+      if (measurement) onProjectChange((project) => applyTextMeasurement(project, id, measurement));
     });
-    observer.observe(block);
+    observer.observe(reference);
     return () => observer.disconnect();
-  }, [id, content, layout, viewport, fontLoadRevision, onProjectChange]);
+  }, [id, content, layout, props.canvasRatio, fontLoadRevision, onProjectChange]);
 
   const style = textStyleOf(layout);
   const frame = textClipRect(layout, viewport);
-  const fontPx = scaleByReferenceWidth(style.fontSize, viewport.w);
+  const toPreview = (value: number) => scaleByReferenceWidth(value, viewport.w);
+  const fontPx = toPreview(style.fontSize);
+  const blockSize = { w: toPreview(referenceSize.w), h: toPreview(referenceSize.h) };
   const offset = textBlockOffset(style, fontPx, frame, blockSize);
+  const font = {
+    fontFamily: fontList(style.fontFamily),
+    fontWeight: style.fontWeight,
+    fontStyle: style.fontStyle,
+    lineHeight: style.lineHeight,
+  };
 
   return (
-    <div
-      ref={itemRef}
-      className="text-overlay-item"
-      style={{
-        ...frameStyle(frame),
-        background: textBackground(style),
-        visibility: visible ? undefined : "hidden",
-      }}
-    >
+    <>
       <div
-        ref={blockRef}
-        className="text-overlay-block"
-        data-align={style.textAlign}
-        data-text={content}
+        className="text-overlay-item"
         style={{
-          transform: `translate(${offset.x}px, ${offset.y}px)`,
-          color: style.textColor,
-          opacity: style.opacity,
-          fontFamily: fontList(style.fontFamily),
-          fontSize: fontPx,
-          fontWeight: style.fontWeight,
-          fontStyle: style.fontStyle,
-          lineHeight: style.lineHeight,
-          letterSpacing: style.letterSpacing,
-          ...{ "--outline": `${style.outlineWidth}px ${style.outlineColor}` },
+          ...frameStyle(frame),
+          background: textBackground(style),
+          visibility: visible ? undefined : "hidden",
         }}
       >
-        {content}
+        <div
+          className="text-overlay-text text-overlay-block"
+          data-align={style.textAlign}
+          data-text={content}
+          style={{
+            ...font,
+            transform: `translate(${offset.x}px, ${offset.y}px)`,
+            color: style.textColor,
+            opacity: style.opacity,
+            fontSize: fontPx,
+            letterSpacing: toPreview(style.letterSpacing),
+            ...{ "--outline": `${style.outlineWidth}px ${style.outlineColor}` },
+          }}
+        >
+          {content}
+        </div>
       </div>
-    </div>
+      <div className="text-overlay-reference">
+        <div
+          ref={referenceRef}
+          className="text-overlay-text"
+          data-align={style.textAlign}
+          style={{ ...font, fontSize: style.fontSize, letterSpacing: style.letterSpacing }}
+        >
+          {content}
+        </div>
+      </div>
+    </>
   );
 });
 
@@ -106,7 +117,12 @@ export function TextOverlayLayer(props: TextOverlayLayerProps) {
   return (
     <div className="text-overlay-layer">
       {collectTextClips(project, playheadMs, editedClipId).map((entry) => (
-        <TextOverlayItem key={entry.id} {...entry} {...measuring} />
+        <TextOverlayItem
+          key={entry.id}
+          {...entry}
+          {...measuring}
+          canvasRatio={project.canvas_ratio}
+        />
       ))}
     </div>
   );

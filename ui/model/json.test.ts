@@ -1,0 +1,31 @@
+import { expect, test } from "vitest";
+import { parseJson, writtenAsFraction } from "./json";
+
+test("JSON reads as JSON.parse reads it", () => {
+  const texts = [
+    ' { "a" : [ 1 , -2.5e-3 , 0 , 1E+2 ] ,\n\t"b":{"":null}, "c": "\\"\\\\\\/\\b\\f\\n\\r\\t\\u00e9\\ud83c\\udfac" }\r\n',
+    "[]",
+    '"x"',
+    "true",
+    "-0",
+    '{"a":1,"a":2}',
+  ];
+  for (const text of texts) expect(parseJson(text)).toEqual(JSON.parse(text));
+});
+
+test("what is no JSON is refused", () => {
+  const texts = ["", "[1,]", "{,}", "01", "1.", ".5", "+1", "'a'", '"\t"', '"\\x"', "[1] 2", "nul"];
+  for (const text of texts) expect(() => parseJson(text), text).toThrow(SyntaxError);
+});
+
+test("a number is known to be written with a fraction or an exponent", () => {
+  const list = parseJson("[1, 1.0, 1e0, -0, 0, 12]") as number[];
+  expect(list.map((_, i) => writtenAsFraction(list, i))).toEqual([
+    false,
+    true,
+    true,
+    true,
+    false,
+    false,
+  ]);
+});
