@@ -13,6 +13,13 @@ namespace kivo::http {
 
 using Form = std::vector<std::pair<std::string_view, std::string_view>>;
 
+/// How long a call to each of the maker's services may take in all, redirects included. The
+/// program runs with these; a caller that cannot wait so long gives its own.
+struct ServiceTimeLimits {
+  std::chrono::milliseconds account = std::chrono::seconds(15);
+  std::chrono::milliseconds update = std::chrono::seconds(20);
+};
+
 /// application/x-www-form-urlencoded, for a body or a query.
 std::string encode_form(const Form& form);
 

@@ -80,21 +80,22 @@ TEST(Http, AStalledServiceIsGivenUpAfterItsTimeLimit) {
     const bool sends_head = request.line.starts_with("POST /account/logout");
     return HttpReply{sends_head ? "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{" : "", true};
   });
-  const auto expect_failure = [](const char* command, const char* lead_in, auto limit) {
+  const http::ServiceTimeLimits limits{.account = 1s, .update = 1500ms};
+  const auto expect_failure = [&](const char* command, const char* lead_in, auto limit) {
     return std::async(std::launch::async, [=] {
       const auto start = std::chrono::steady_clock::now();
-      const auto answer = RecordingApp().invoke(command, R"({"token":"t"})");
+      const auto answer = RecordingApp(limits).invoke(command, R"({"token":"t"})");
       const auto waited = std::chrono::steady_clock::now() - start;
       EXPECT_THAT(error_of(answer), StartsWith(lead_in));
       EXPECT_GT(waited, limit - 100ms) << command;
-      EXPECT_LT(waited, limit * 2) << command;
+      EXPECT_LT(waited, limit + 5s) << command;
     });
   };
   // Side by side, so that the test lasts only as long as the longest limit.
   const std::array calls{
-      expect_failure("auth_check_login", "Request failed: ", 15s),
-      expect_failure("auth_logout", "Failed to read response body: ", 15s),
-      expect_failure("update_check", "Update check request failed: ", 20s),
+      expect_failure("auth_check_login", "Request failed: ", limits.account),
+      expect_failure("auth_logout", "Failed to read response body: ", limits.account),
+      expect_failure("update_check", "Update check request failed: ", limits.update),
   };
   for (const auto& call : calls) call.wait();
 }
