@@ -1,5 +1,7 @@
 #include "auth/account_api.h"
 
+#include <algorithm>
+
 #include "config/services.h"
 #include "utils/http.h"
 
@@ -16,11 +18,13 @@ constexpr http::ErrorLeadIns lead_ins{
 Result<json::Value> account_api_post(const http::ServiceTimeLimits& limits, std::string_view path,
                                      const http::Form& form,
                                      std::optional<std::string_view> token = std::nullopt) {
-  return http::fetch_json({.url = config::account_api_base_url().append(path),
-                           .form = http::encode_form(form),
-                           .token = token,
-                           .time_limit = limits.account},
-                          lead_ins);
+  return http::fetch_json(
+      {.url = config::account_api_base_url().append(path),
+       .form = http::encode_form(form),
+       .token = token,
+       .form_holds_token = std::ranges::count(form, "token", &http::Form::value_type::first) > 0,
+       .time_limit = limits.account},
+      lead_ins);
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ Result<Response> exchange(const Request& request, Clock::time_point deadline,
   return response;
 }
 
-/// Done by hand because libcurl would take the token header along to any host.
+/// Done by hand because libcurl would take the token along to any host.
 Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins) {
   const auto deadline = Clock::now() + request.time_limit;
   for (int followed = 0; followed <= max_redirects; ++followed) {
@@ -138,8 +138,14 @@ Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins)
     if (uses_tls(request.url) && !uses_tls(target)) {
       return fail("{}: redirect to an address that is not https", lead_ins.send);
     }
-    if (origin_of(target) != origin_of(request.url)) request.token.reset();
-    if (turns_to_get) request.form.reset();
+    if ((request.token || request.form_holds_token) &&
+        origin_of(target) != origin_of(request.url)) {
+      return fail("{}: redirect to another origin, where the token may not go", lead_ins.send);
+    }
+    if (turns_to_get) {
+      request.form.reset();
+      request.form_holds_token = false;
+    }
     request.url = target;
   }
   return fail("{}: too many redirects", lead_ins.send);

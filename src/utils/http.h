@@ -27,8 +27,10 @@ struct Request {
   std::string url;
   /// An encoded form to POST. Without one the request is a GET.
   std::optional<std::string> form;
-  /// The `token` header. It is never sent to another scheme, host or port than that of `url`.
+  /// The `token` header.
   std::optional<std::string_view> token;
+  /// Whether the form holds the token too.
+  bool form_holds_token = false;
   /// For the whole exchange, redirects included.
   std::chrono::milliseconds time_limit;
 };
@@ -41,7 +43,8 @@ struct ErrorLeadIns {
   std::string_view parse;
 };
 
-/// Makes the request with a client of its own and gives the JSON value of a 2xx answer.
+/// Makes the request with a client of its own and gives the JSON value of a 2xx answer. A request
+/// that carries the token fails rather than follow a redirect to another scheme, host or port.
 Result<json::Value> fetch_json(Request request, const ErrorLeadIns& lead_ins);
 
 }  // namespace kivo::http

@@ -62,6 +62,19 @@ TEST(AccountApi, ATokenThatIsNoHeaderValueIsNeverSent) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST(AccountApi, NoCommandTakesTheTokenToAnotherOrigin) {
+  const HttpServer elsewhere(http_reply(200, R"({"code":1})"));
+  const ServiceServer server(http_redirect(307, elsewhere.url() + "/"));
+  for (const char* command : {"auth_check_login", "auth_get_user_info", "auth_logout"}) {
+    EXPECT_THAT(error_of(RecordingApp().invoke(command, R"({"token":"t0ken"})")),
+                StartsWith("Request failed: "))
+        << command;
+  }
+  EXPECT_TRUE(elsewhere.requests().empty());
+  EXPECT_EQ(must(RecordingApp().invoke("feedback_get_url", R"({"softNumber":"1"})")),
+            R"({"code":1})");
+}
+
 TEST(AccountApi, PassesOnAnyJsonValueOfASuccessfulAnswer) {
   EXPECT_EQ(must(logout_answered(http_reply(299, "null"))), "null");
   EXPECT_EQ(must(logout_answered(
