@@ -60,6 +60,23 @@ void flush_folder(const fs::path& folder) {
   if (handle) ::fsync(handle.number());
 }
 
+/// Whether only this user and the system can change what lies at `path`: it and every folder above
+/// it belong to one of them, and nobody else may write to them. Others may write to a folder that
+/// keeps them from renaming what is not theirs (the sticky one for temporary files).
+bool is_ours_alone(const fs::path& path) {
+  if (path.empty()) return false;
+  for (fs::path step = path;; step = step.parent_path()) {
+    struct stat info {};
+    if (::stat(step.c_str(), &info) != 0) return false;
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) return false;
+    const bool others_may_write = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (others_may_write && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0)) {
+      return false;
+    }
+    if (step == step.root_path()) return true;
+  }
+}
+
 }  // namespace
 
 bool path_exists(const fs::path& path) {
@@ -69,7 +86,9 @@ bool path_exists(const fs::path& path) {
 
 bool is_executable_file(const fs::path& path) {
   std::error_code ignored;
-  return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
+  return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0 &&
+         is_ours_alone(fs::canonical(path, ignored)) &&
+         is_ours_alone(fs::canonical(path.parent_path(), ignored));
 }
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {

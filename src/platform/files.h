@@ -17,6 +17,8 @@ namespace fs = std::filesystem;
 /// Whether anything is at `path`. What cannot be examined counts as absent.
 bool path_exists(const fs::path& path);
 
+/// An executable regular file that nobody but this user or the system could have put there or
+/// changed, so that running it runs no one else's code.
 bool is_executable_file(const fs::path& path);
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include "support/results.h"
 #include "support/sandbox.h"
@@ -56,6 +57,39 @@ TEST(ToolLookup, PrefersTheProgramFolderToTheWorkingFolder) {
   dir.write_script("tools/ffmpeg", "");
   const ScopedWorkingDir working(dir.path());
   EXPECT_EQ(must(resolve_tool("ffmpeg")).program, must(app_dir()) / "tools/ffmpeg");
+}
+
+TEST(ToolLookup, SkipsAToolThatAnotherUserCouldHavePutThereOrChanged) {
+  const TempDir dir;
+  const std::string farther = dir.write_script("1/tools/probe", "");
+  const std::string nearer = dir.write_script("1/2/tools/probe", "");
+  const ScopedWorkingDir working(dir / "1/2");
+  const auto found_with = [&](const fs::path& changed, fs::perms mode) {
+    const fs::perms before = fs::symlink_status(changed).permissions();
+    fs::permissions(changed, mode);
+    fs::path found = must(resolve_tool("probe")).program;
+    fs::permissions(changed, before);
+    return found;
+  };
+  using enum fs::perms;
+  EXPECT_EQ(found_with(dir / "1/2", all), farther);
+  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), farther);
+  EXPECT_EQ(found_with(nearer, owner_all | group_write), farther);
+  // Like the system's temporary folder: others may add to it but not replace what is not theirs.
+  EXPECT_EQ(found_with(dir / "1/2", all | sticky_bit), nearer);
+
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", all);
+  dir.write_script("shared/probe", "");
+  fs::remove(nearer);
+  fs::create_symlink(dir / "shared/probe", nearer);
+  EXPECT_EQ(must(resolve_tool("probe")).program, farther);
+
+  if (::geteuid() != 0) return;
+  fs::remove(nearer);
+  dir.write_script("1/2/tools/probe", "");
+  ASSERT_EQ(::chown(nearer.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(must(resolve_tool("probe")).program, farther);
 }
 
 }  // namespace
