@@ -77,6 +77,13 @@ bool is_ours_alone(const fs::path& path) {
   }
 }
 
+/// Reading a pipe waits for a writer, and a device may never end.
+Result<void> refuse_unless_regular(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
+  if (!S_ISREG(info.st_mode)) return fail("Not a regular file");
+  return {};
+}
+
 }  // namespace
 
 bool path_exists(const fs::path& path) {
@@ -84,9 +91,14 @@ bool path_exists(const fs::path& path) {
   return !holds_nul(path) && fs::exists(path, ignored);
 }
 
+bool is_plain_file(const fs::path& path) {
+  struct stat info {};
+  return !holds_nul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool is_executable_file(const fs::path& path) {
   std::error_code ignored;
-  return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0 &&
+  return is_plain_file(path) && ::access(path.c_str(), X_OK) == 0 &&
          is_ours_alone(fs::canonical(path, ignored)) &&
          is_ours_alone(fs::canonical(path.parent_path(), ignored));
 }
@@ -99,8 +111,14 @@ std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
 
 Result<std::string> read_file(const fs::path& path) {
   if (holds_nul(path)) return fail(system_error_text(EINVAL));
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) return fail(system_error_text());
+  struct stat info {};
+  // Asked before opening too, because opening some devices already does something.
+  if (::stat(path.c_str(), &info) != 0) return fail(system_error_text());
+  if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
+  // Without waiting, should a pipe have taken the file's place meanwhile.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file || ::fstat(file.number(), &info) != 0) return fail(system_error_text());
+  if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
   return file.read_to_end();
 }
 

@@ -21,8 +21,13 @@ bool path_exists(const fs::path& path);
 /// changed, so that running it runs no one else's code.
 bool is_executable_file(const fs::path& path);
 
+/// Whether `path` is, after links, a regular file: the only kind that is read or handed to a tool.
+/// A pipe keeps its reader waiting for a writer, a device can be read without end.
+bool is_plain_file(const fs::path& path);
+
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 
+/// Refuses anything but a regular file, before it opens it.
 Result<std::string> read_file(const fs::path& path);
 
 /// Writes beside `path`, flushes and renames, so that the old file survives any failure.

@@ -19,6 +19,9 @@ Result<fs::path> reversed_path(std::string_view input_path) {
 }
 
 Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path& output_path) {
+  if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
+    return fail(checked.error());
+  }
   log_line("[FFmpeg Reverse] 执行倒放命令...");
   const auto rendered = render_reversed(input_path, output_path.string(), max_decoded_bytes);
   if (!rendered) return fail(rendered.error());
