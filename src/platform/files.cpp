@@ -4,6 +4,7 @@
 #include <random>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,22 @@ bool write_all(const Descriptor& file, std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
   return true;
+}
+
+constexpr std::string_view draft_prefix = ".kivo-";
+constexpr std::string_view draft_suffix = ".tmp";
+
+/// The name of a draft of `replace_file`: the prefix, a process id, "-", a hexadecimal number and
+/// the suffix.
+bool is_draft_name(std::string_view name) {
+  if (!name.starts_with(draft_prefix) || !name.ends_with(draft_suffix)) return false;
+  name = name.substr(draft_prefix.size(), name.size() - draft_prefix.size() - draft_suffix.size());
+  const std::size_t dash = name.find('-');
+  const auto all_of = [](std::string_view part, std::string_view digits) {
+    return !part.empty() && part.find_first_not_of(digits) == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && all_of(name.substr(0, dash), "0123456789") &&
+         all_of(name.substr(dash + 1), "0123456789abcdef");
 }
 
 /// Makes a rename last through a power cut, where the file system can.
@@ -133,21 +150,53 @@ Result<void> replace_file(const fs::path& path, std::string_view bytes,
 
   // Not derived from the target's name, which may already be as long as a name can be.
   const fs::path draft =
-      target->parent_path() / fmt::format(".kivo-{}-{:x}.tmp", ::getpid(), std::random_device()());
-  const Descriptor file(
-      ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
-  if (!file) return fail(system_error_text());
+      target->parent_path() /
+      fmt::format("{}{}-{:x}{}", draft_prefix, ::getpid(), std::random_device()(), draft_suffix);
+  const auto file = create_claimed_file(draft, mode ? 0600 : 0666);
+  if (!file) return fail(file.error());
   // File systems without permissions (FAT, some shares) refuse this; saving must still work.
-  if (mode) ::fchmod(file.number(), static_cast<mode_t>(*mode));
+  if (mode) ::fchmod(file->number(), static_cast<mode_t>(*mode));
 
-  if (!write_all(file, bytes) || ::fsync(file.number()) != 0 ||
+  if (!write_all(*file, bytes) || ::fsync(file->number()) != 0 ||
       ::rename(draft.c_str(), target->c_str()) != 0) {
     const int cause = errno;
     ::unlink(draft.c_str());
     return fail(system_error_text(cause));
   }
   flush_folder(target->parent_path());
+  remove_abandoned_drafts(target->parent_path());
   return {};
+}
+
+Result<Descriptor> create_claimed_file(const fs::path& path, mode_t mode) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (!file) return fail(system_error_text());
+  // Some network file systems cannot lock; the file is then young enough to count as in use.
+  ::flock(file.number(), LOCK_EX | LOCK_NB);
+  return file;
+}
+
+bool is_abandoned(const fs::path& path) {
+  // Beyond the moment between creating a file and claiming it, or a clock that is a little off.
+  constexpr auto youth = std::chrono::minutes(1);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    return false;
+  }
+  const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+  if (std::chrono::system_clock::now() - changed < youth) return false;
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && ::flock(file.number(), LOCK_EX | LOCK_NB) == 0;
+}
+
+void remove_abandoned_drafts(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (is_draft_name(entry->path().filename().string()) && is_abandoned(entry->path())) {
+      ::unlink(entry->path().c_str());
+    }
+  }
 }
 
 Result<void> create_folders(const fs::path& path) {
