@@ -30,7 +30,8 @@ bool is_plain_file(const fs::path& path);
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 
-/// Refuses anything but a regular file, before it opens it.
+/// Refuses anything but a regular file before it opens it: a folder with the system's text, a
+/// pipe or a device with "Not a regular file".
 Result<std::string> read_file(const fs::path& path);
 
 /// Writes beside `path`, flushes and renames, so that the old file survives any failure.
