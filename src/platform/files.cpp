@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
+#include <array>
 #include <cstdlib>
 #include <random>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,6 +80,28 @@ void flush_folder(const fs::path& folder) {
   if (handle) ::fsync(handle.number());
 }
 
+/// A group named after this user with no other member, which many systems give every user, so
+/// that what the user makes is writable by that group.
+bool is_own_group(gid_t group_id) {
+  if (group_id != ::getegid()) return false;
+  std::array<char, 16384> user_text{};
+  std::array<char, 16384> group_text{};
+  passwd user{};
+  group group{};
+  passwd* found_user = nullptr;
+  struct group* found_group = nullptr;
+  if (::getpwuid_r(::geteuid(), &user, user_text.data(), user_text.size(), &found_user) != 0 ||
+      found_user == nullptr ||
+      ::getgrgid_r(group_id, &group, group_text.data(), group_text.size(), &found_group) != 0 ||
+      found_group == nullptr || std::string_view(group.gr_name) != user.pw_name) {
+    return false;
+  }
+  for (char** member = group.gr_mem; *member != nullptr; ++member) {
+    if (std::string_view(*member) != user.pw_name) return false;
+  }
+  return true;
+}
+
 /// Whether only this user and the system can change what lies at `path`: it and every folder above
 /// it belong to one of them, and nobody else may write to them. Others may write to a folder that
 /// keeps them from renaming what is not theirs (the sticky one for temporary files).
@@ -86,7 +111,8 @@ bool is_ours_alone(const fs::path& path) {
     struct stat info {};
     if (::stat(step.c_str(), &info) != 0) return false;
     if (info.st_uid != ::geteuid() && info.st_uid != 0) return false;
-    const bool others_may_write = (info.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool group_may_write = (info.st_mode & S_IWGRP) != 0 && !is_own_group(info.st_gid);
+    const bool others_may_write = group_may_write || (info.st_mode & S_IWOTH) != 0;
     if (others_may_write && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0)) {
       return false;
     }

@@ -1,4 +1,6 @@
 #include <gmock/gmock.h>
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "support/results.h"
@@ -73,10 +75,12 @@ TEST(ToolLookup, SkipsAToolThatAnotherUserCouldHavePutThereOrChanged) {
   };
   using enum fs::perms;
   EXPECT_EQ(found_with(dir / "1/2", all), farther);
-  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), farther);
-  EXPECT_EQ(found_with(nearer, owner_all | group_write), farther);
   // Like the system's temporary folder: others may add to it but not replace what is not theirs.
   EXPECT_EQ(found_with(dir / "1/2", all | sticky_bit), nearer);
+  // Where each user has a group of their own, the group may write to what the user makes.
+  const bool own_group =
+      std::string_view(::getgrgid(::getegid())->gr_name) == ::getpwuid(::geteuid())->pw_name;
+  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), own_group ? nearer : farther);
 
   fs::create_directory(dir / "shared");
   fs::permissions(dir / "shared", all);
@@ -88,6 +92,12 @@ TEST(ToolLookup, SkipsAToolThatAnotherUserCouldHavePutThereOrChanged) {
   if (::geteuid() != 0) return;
   fs::remove(nearer);
   dir.write_script("1/2/tools/probe", "");
+  // A group that others are in.
+  ASSERT_EQ(::chown((dir / "1/2/tools").c_str(), 0, 65534), 0);
+  ASSERT_EQ(::chown(nearer.c_str(), 0, 65534), 0);
+  EXPECT_EQ(found_with(nearer, owner_all | group_read | group_exec), nearer);
+  EXPECT_EQ(found_with(nearer, owner_all | group_write), farther);
+  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), farther);
   ASSERT_EQ(::chown(nearer.c_str(), 65534, 65534), 0);
   EXPECT_EQ(must(resolve_tool("probe")).program, farther);
 }
