@@ -1,18 +1,29 @@
 #include "lib/leftovers.h"
 
+#include <csignal>
+#include <thread>
+
 #include <gmock/gmock.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "json/write.h"
 #include "lib/library/works_index.h"
+#include "lib/media/reverse.h"
 #include "lib/media/reverse_leftovers.h"
+#include "support/media.h"
+#include "support/recording_app.h"
 #include "support/results.h"
 #include "support/sandbox.h"
 
 namespace kivo::test {
 namespace {
 
+using namespace std::chrono_literals;
+using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::MatchesRegex;
 using testing::UnorderedElementsAre;
 
 /// Makes a file look as if nothing had changed it for some minutes.
@@ -74,6 +85,54 @@ TEST(Leftovers, AtStartOnlyWhatCutShortSavesAndReversalsLeftGoes) {
   age(others);
   remove_leftovers();
   EXPECT_TRUE(path_exists(others));
+}
+
+/// Starts a reversal and kills it once its unfinished video is there, which is from before ffmpeg
+/// starts until the video is whole; then waits until ffmpeg is gone too. False if it never began.
+bool kill_reversal_half_way(const std::string& input, const fs::path& videos) {
+  const pid_t reaper = ::fork();
+  if (reaper == 0) {
+    // So that ffmpeg, once its parent is killed, is this process's to wait for.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    const pid_t reverser = ::fork();
+    if (reverser == 0) {
+      RecordingApp app;
+      std::ignore = ffmpeg_reverse_video(input, app);
+      ::_exit(0);
+    }
+    const auto given_up = std::chrono::steady_clock::now() + 60s;
+    bool began = false;
+    while (!began && std::chrono::steady_clock::now() < given_up) {
+      std::this_thread::sleep_for(1ms);
+      began = path_exists(videos) && !fs::is_empty(videos);
+    }
+    ::kill(reverser, SIGKILL);
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    ::_exit(began ? 0 : 1);
+  }
+  int status = 0;
+  return reaper > 0 && ::waitpid(reaper, &status, 0) == reaper && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
+TEST(Leftovers, AReversalKilledHalfWayLeavesOnlyWhatTheNextStartRemoves) {
+  const Sandbox box;
+  const fs::path videos = box.data_dir() / "reversed";
+  ASSERT_TRUE(kill_reversal_half_way(
+      make_media(box / "long.mp4", {"testsrc=s=64x48:r=25", "", 120}), videos));
+  const std::vector<std::string> left = names_in(videos);
+  ASSERT_EQ(left.size(), 1U);
+  EXPECT_THAT(left[0], MatchesRegex(R"(\.long_reversed_[0-9]+\.partial\.mp4)"));
+
+  age(videos / left[0]);
+  remove_leftovers();
+  EXPECT_THAT(names_in(videos), IsEmpty());
+
+  RecordingApp app;
+  const std::string short_input = make_media(box / "short.mp4", {"testsrc=s=64x48:r=25"});
+  const MediaFileResult done = must(ffmpeg_reverse_video(short_input, app));
+  EXPECT_THAT(names_in(videos), ElementsAre(fs::path(done.path).filename()));
 }
 
 }  // namespace
