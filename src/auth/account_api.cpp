@@ -1,12 +1,12 @@
 #include "auth/account_api.h"
 
+#include <algorithm>
+
 #include "config/services.h"
 #include "utils/http.h"
 
 namespace kivo {
 namespace {
-
-constexpr std::chrono::seconds time_limit{15};
 
 constexpr http::ErrorLeadIns lead_ins{
     .send = "Request failed",
@@ -15,40 +15,45 @@ constexpr http::ErrorLeadIns lead_ins{
     .parse = "Failed to parse response JSON",
 };
 
-Result<json::Value> account_api_post(std::string_view path, const http::Form& form,
+Result<json::Value> account_api_post(const http::ServiceTimeLimits& limits, std::string_view path,
+                                     const http::Form& form,
                                      std::optional<std::string_view> token = std::nullopt) {
-  return http::fetch_json({.url = config::account_api_base_url().append(path),
-                           .form = http::encode_form(form),
-                           .token = token,
-                           .time_limit = time_limit},
-                          lead_ins);
+  return http::fetch_json(
+      {.url = config::account_api_base_url().append(path),
+       .form = http::encode_form(form),
+       .token = token,
+       .form_holds_token = std::ranges::count(form, "token", &http::Form::value_type::first) > 0,
+       .time_limit = limits.account},
+      lead_ins);
 }
 
 }  // namespace
 
-Result<json::Value> auth_get_web_login_url() {
-  return account_api_post("/soft_desktop/get_web_login_url", {});
+Result<json::Value> auth_get_web_login_url(http::ServiceTimeLimits& limits) {
+  return account_api_post(limits, "/soft_desktop/get_web_login_url", {});
 }
 
-Result<json::Value> auth_poll_token(std::string_view client_nonce) {
-  return account_api_post("/user/desktop_get_token",
+Result<json::Value> auth_poll_token(http::ServiceTimeLimits& limits,
+                                    std::string_view client_nonce) {
+  return account_api_post(limits, "/user/desktop_get_token",
                           {{"client_type", "desktop"}, {"client_nonce", client_nonce}});
 }
 
-Result<json::Value> auth_check_login(std::string_view token) {
-  return account_api_post("/user/check_login", {{"token", token}});
+Result<json::Value> auth_check_login(http::ServiceTimeLimits& limits, std::string_view token) {
+  return account_api_post(limits, "/user/check_login", {{"token", token}});
 }
 
-Result<json::Value> auth_get_user_info(std::string_view token) {
-  return account_api_post("/soft_desktop/get_user_info", {}, token);
+Result<json::Value> auth_get_user_info(http::ServiceTimeLimits& limits, std::string_view token) {
+  return account_api_post(limits, "/soft_desktop/get_user_info", {}, token);
 }
 
-Result<json::Value> auth_logout(std::string_view token) {
-  return account_api_post("/logout", {}, token);
+Result<json::Value> auth_logout(http::ServiceTimeLimits& limits, std::string_view token) {
+  return account_api_post(limits, "/logout", {}, token);
 }
 
-Result<json::Value> feedback_get_url(std::string_view soft_number) {
-  return account_api_post("/soft_desktop/get_feedback_url", {{"soft_number", soft_number}});
+Result<json::Value> feedback_get_url(http::ServiceTimeLimits& limits,
+                                     std::string_view soft_number) {
+  return account_api_post(limits, "/soft_desktop/get_feedback_url", {{"soft_number", soft_number}});
 }
 
 }  // namespace kivo

@@ -26,8 +26,8 @@ Result<void> check_settings(const ExportConfig& config) {
 
 /// Also keeps pipes and devices from ffprobe, which would wait on them with the slot locked.
 Result<void> check_source(const std::string& path, const std::string& target) {
+  if (!is_plain_file(path)) return fail("Source file does not exist: {}", path);
   std::error_code ignored;
-  if (!fs::is_regular_file(path, ignored)) return fail("Source file does not exist: {}", path);
   if (fs::equivalent(path, target, ignored)) {
     return fail("The export would overwrite one of its source files: {}", path);
   }
@@ -37,8 +37,7 @@ Result<void> check_source(const std::string& path, const std::string& target) {
 /// A font whose file is gone gives way to the default font, as it does in the preview.
 Result<std::string> locate_font(const std::string& stored_path) {
   auto file = resolve_font_file(stored_path);
-  std::error_code ignored;
-  if (file && !fs::is_regular_file(*file, ignored)) file = resolve_font_file(default_font_file);
+  if (file && !is_plain_file(*file)) file = resolve_font_file(default_font_file);
   return file;
 }
 

@@ -4,6 +4,7 @@
 
 #include "export/export_state.h"
 #include "utils/app_handle.h"
+#include "utils/http.h"
 
 namespace kivo {
 
@@ -12,10 +13,11 @@ namespace kivo {
 struct CommandContext {
   AppHandle& app;
   ExportState export_state;
+  http::ServiceTimeLimits service_time_limits;
 
   template <class T>
   T& item() {
-    return std::get<T&>(std::tie(app, export_state));
+    return std::get<T&>(std::tie(app, export_state, service_time_limits));
   }
 };
 

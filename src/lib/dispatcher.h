@@ -14,8 +14,9 @@ class Dispatcher {
   /// Receives the result as JSON, or the error text: exactly once, on any thread.
   using Responder = std::function<void(Result<std::string>)>;
 
-  explicit Dispatcher(AppHandle& app, std::span<const Command> commands = command_table())
-      : context_{app}, commands_(commands) {}
+  explicit Dispatcher(AppHandle& app, std::span<const Command> commands = command_table(),
+                      http::ServiceTimeLimits time_limits = {})
+      : context_{.app = app, .service_time_limits = time_limits}, commands_(commands) {}
 
   /// Called on the event-loop thread only.
   void invoke_handler(std::string_view name, std::string args_json, const Responder& respond);

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
+#include "lib/leftovers.h"
 #include "platform/thread.h"
 
 namespace kivo {
@@ -43,6 +45,13 @@ AppContext build_app_context(const PageSource& page) {
 }  // namespace
 
 Result<AppContext> build_context_on_thread(const PageSource& page) {
+  // While the window opens. A folder on a share that does not answer must not keep it closed.
+  try {
+    std::thread(remove_leftovers).detach();
+  } catch (const std::system_error& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+  }
+
   constexpr std::size_t stack_bytes = 8U << 20U;
   Result<AppContext> context = fail("the generated application context panicked during creation");
   const auto ran = run_on_thread("context-creator", stack_bytes, [&] {

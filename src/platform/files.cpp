@@ -1,9 +1,13 @@
 #include "platform/files.h"
 
+#include <array>
 #include <cstdlib>
 #include <random>
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,10 +58,73 @@ bool write_all(const Descriptor& file, std::string_view bytes) {
   return true;
 }
 
+constexpr std::string_view draft_prefix = ".kivo-";
+constexpr std::string_view draft_suffix = ".tmp";
+
+/// The name of a draft of `replace_file`: the prefix, a process id, "-", a hexadecimal number and
+/// the suffix.
+bool is_draft_name(std::string_view name) {
+  if (!name.starts_with(draft_prefix) || !name.ends_with(draft_suffix)) return false;
+  name = name.substr(draft_prefix.size(), name.size() - draft_prefix.size() - draft_suffix.size());
+  const std::size_t dash = name.find('-');
+  const auto all_of = [](std::string_view part, std::string_view digits) {
+    return !part.empty() && part.find_first_not_of(digits) == std::string_view::npos;
+  };
+  return dash != std::string_view::npos && all_of(name.substr(0, dash), "0123456789") &&
+         all_of(name.substr(dash + 1), "0123456789abcdef");
+}
+
 /// Makes a rename last through a power cut, where the file system can.
 void flush_folder(const fs::path& folder) {
   const Descriptor handle(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC));
   if (handle) ::fsync(handle.number());
+}
+
+/// A group named after this user with no other member, which many systems give every user, so
+/// that what the user makes is writable by that group.
+bool is_own_group(gid_t group_id) {
+  if (group_id != ::getegid()) return false;
+  std::array<char, 16384> user_text{};
+  std::array<char, 16384> group_text{};
+  passwd user{};
+  group group{};
+  passwd* found_user = nullptr;
+  struct group* found_group = nullptr;
+  if (::getpwuid_r(::geteuid(), &user, user_text.data(), user_text.size(), &found_user) != 0 ||
+      found_user == nullptr ||
+      ::getgrgid_r(group_id, &group, group_text.data(), group_text.size(), &found_group) != 0 ||
+      found_group == nullptr || std::string_view(group.gr_name) != user.pw_name) {
+    return false;
+  }
+  for (char** member = group.gr_mem; *member != nullptr; ++member) {
+    if (std::string_view(*member) != user.pw_name) return false;
+  }
+  return true;
+}
+
+/// Whether only this user and the system can change what lies at `path`: it and every folder above
+/// it belong to one of them, and nobody else may write to them. Others may write to a folder that
+/// keeps them from renaming what is not theirs (the sticky one for temporary files).
+bool is_ours_alone(const fs::path& path) {
+  if (path.empty()) return false;
+  for (fs::path step = path;; step = step.parent_path()) {
+    struct stat info {};
+    if (::stat(step.c_str(), &info) != 0) return false;
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) return false;
+    const bool group_may_write = (info.st_mode & S_IWGRP) != 0 && !is_own_group(info.st_gid);
+    const bool others_may_write = group_may_write || (info.st_mode & S_IWOTH) != 0;
+    if (others_may_write && !(S_ISDIR(info.st_mode) && (info.st_mode & S_ISVTX) != 0)) {
+      return false;
+    }
+    if (step == step.root_path()) return true;
+  }
+}
+
+/// Reading a pipe waits for a writer, and a device may never end.
+Result<void> refuse_unless_regular(const struct stat& info) {
+  if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
+  if (!S_ISREG(info.st_mode)) return fail("Not a regular file");
+  return {};
 }
 
 }  // namespace
@@ -67,9 +134,16 @@ bool path_exists(const fs::path& path) {
   return !holds_nul(path) && fs::exists(path, ignored);
 }
 
+bool is_plain_file(const fs::path& path) {
+  struct stat info {};
+  return !holds_nul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool is_executable_file(const fs::path& path) {
   std::error_code ignored;
-  return fs::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
+  return is_plain_file(path) && ::access(path.c_str(), X_OK) == 0 &&
+         is_ours_alone(fs::canonical(path, ignored)) &&
+         is_ours_alone(fs::canonical(path.parent_path(), ignored));
 }
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
@@ -80,8 +154,14 @@ std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
 
 Result<std::string> read_file(const fs::path& path) {
   if (holds_nul(path)) return fail(system_error_text(EINVAL));
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file) return fail(system_error_text());
+  struct stat info {};
+  // Asked before opening too, because opening some devices already does something.
+  if (::stat(path.c_str(), &info) != 0) return fail(system_error_text());
+  if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
+  // Without waiting, should a pipe have taken the file's place meanwhile.
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!file || ::fstat(file.number(), &info) != 0) return fail(system_error_text());
+  if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
   return file.read_to_end();
 }
 
@@ -96,21 +176,53 @@ Result<void> replace_file(const fs::path& path, std::string_view bytes,
 
   // Not derived from the target's name, which may already be as long as a name can be.
   const fs::path draft =
-      target->parent_path() / fmt::format(".kivo-{}-{:x}.tmp", ::getpid(), std::random_device()());
-  const Descriptor file(
-      ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode ? 0600 : 0666));
-  if (!file) return fail(system_error_text());
+      target->parent_path() /
+      fmt::format("{}{}-{:x}{}", draft_prefix, ::getpid(), std::random_device()(), draft_suffix);
+  const auto file = create_claimed_file(draft, mode ? 0600 : 0666);
+  if (!file) return fail(file.error());
   // File systems without permissions (FAT, some shares) refuse this; saving must still work.
-  if (mode) ::fchmod(file.number(), static_cast<mode_t>(*mode));
+  if (mode) ::fchmod(file->number(), static_cast<mode_t>(*mode));
 
-  if (!write_all(file, bytes) || ::fsync(file.number()) != 0 ||
+  if (!write_all(*file, bytes) || ::fsync(file->number()) != 0 ||
       ::rename(draft.c_str(), target->c_str()) != 0) {
     const int cause = errno;
     ::unlink(draft.c_str());
     return fail(system_error_text(cause));
   }
   flush_folder(target->parent_path());
+  remove_abandoned_drafts(target->parent_path());
   return {};
+}
+
+Result<Descriptor> create_claimed_file(const fs::path& path, mode_t mode) {
+  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+  if (!file) return fail(system_error_text());
+  // Some network file systems cannot lock; the file is then young enough to count as in use.
+  ::flock(file.number(), LOCK_EX | LOCK_NB);
+  return file;
+}
+
+bool is_abandoned(const fs::path& path) {
+  // Beyond the moment between creating a file and claiming it, or a clock that is a little off.
+  constexpr auto youth = std::chrono::minutes(1);
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
+    return false;
+  }
+  const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+  if (std::chrono::system_clock::now() - changed < youth) return false;
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+  return file && ::flock(file.number(), LOCK_EX | LOCK_NB) == 0;
+}
+
+void remove_abandoned_drafts(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    if (is_draft_name(entry->path().filename().string()) && is_abandoned(entry->path())) {
+      ::unlink(entry->path().c_str());
+    }
+  }
 }
 
 Result<void> create_folders(const fs::path& path) {

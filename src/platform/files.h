@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include <sys/types.h>
+
+#include "platform/descriptor.h"
 #include "platform/result.h"
 
 // Every failure here is the system's error text alone; callers add their own lead-in.
@@ -17,16 +20,35 @@ namespace fs = std::filesystem;
 /// Whether anything is at `path`. What cannot be examined counts as absent.
 bool path_exists(const fs::path& path);
 
+/// An executable regular file that nobody but this user or the system could have put there or
+/// changed, so that running it runs no one else's code.
 bool is_executable_file(const fs::path& path);
+
+/// Whether `path` is, after links, a regular file: the only kind that is read or handed to a tool.
+/// A pipe keeps its reader waiting for a writer, a device can be read without end.
+bool is_plain_file(const fs::path& path);
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 
+/// Refuses anything but a regular file before it opens it: a folder with the system's text, a
+/// pipe or a device with "Not a regular file".
 Result<std::string> read_file(const fs::path& path);
 
 /// Writes beside `path`, flushes and renames, so that the old file survives any failure.
 /// Follows a symbolic link, and keeps the old file's permissions unless `mode` is given.
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
                           std::optional<fs::perms> mode = std::nullopt);
+
+/// A new file, claimed for as long as the descriptor stays open: no other process takes it for a
+/// leftover meanwhile, and a process that dies lets go of it.
+Result<Descriptor> create_claimed_file(const fs::path& path, mode_t mode = 0600);
+
+/// Whether the file is one of this user's that nobody has claimed for a while, such as the draft of
+/// a process that was killed. Links, folders and the files of others never are.
+bool is_abandoned(const fs::path& path);
+
+/// Deletes what saves into the folder left when they were cut short.
+void remove_abandoned_drafts(const fs::path& folder);
 
 /// Creates the folder and every missing parent. An existing folder or an empty path is fine.
 Result<void> create_folders(const fs::path& path);

@@ -7,8 +7,6 @@
 namespace kivo {
 namespace {
 
-constexpr std::chrono::seconds time_limit{20};
-
 constexpr http::ErrorLeadIns lead_ins{
     .send = "Update check request failed",
     .read = "Failed to read update response",
@@ -18,11 +16,11 @@ constexpr http::ErrorLeadIns lead_ins{
 
 }  // namespace
 
-Result<UpdateCheckResult> update_check() {
+Result<UpdateCheckResult> update_check(http::ServiceTimeLimits& limits) {
   const std::string query = http::encode_form(
       {{"software", config::product_soft_number}, {"version", config::app_version}});
   const std::string url = config::update_api_base_url() + "/api/v1/updates/check/?" + query;
-  const auto reply = http::fetch_json({.url = url, .time_limit = time_limit}, lead_ins);
+  const auto reply = http::fetch_json({.url = url, .time_limit = limits.update}, lead_ins);
   if (!reply) return fail(reply.error());
   // Read leniently: a key that is absent or of another type has no value.
   const json::Value& offer = *reply;

@@ -6,6 +6,7 @@
 
 #include "json/record.h"
 #include "platform/result.h"
+#include "utils/http.h"
 
 namespace kivo {
 
@@ -32,6 +33,6 @@ struct UpdateCheckResult {
 };
 
 /// Asks the update service. It alone decides whether there is an update: no versions are compared.
-Result<UpdateCheckResult> update_check();
+Result<UpdateCheckResult> update_check(http::ServiceTimeLimits& limits);
 
 }  // namespace kivo

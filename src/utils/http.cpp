@@ -16,8 +16,14 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int max_redirects = 10;
 
+/// The services answer with a few kilobytes at most. A larger answer is refused as it arrives.
+constexpr std::size_t max_answer_bytes = std::size_t{1} << 20U;
+/// What an error text quotes of a body: an error page of a server or a proxy stays whole.
+constexpr std::size_t max_quoted_bytes = std::size_t{16} << 10U;
+
 struct Response {
   bool head_complete = false;
+  bool too_large = false;
   long status = 0;
   std::string body;
   /// The absolute address that a redirect names.
@@ -68,9 +74,19 @@ std::size_t on_header_line(char* bytes, std::size_t, std::size_t count, void* re
   return count;
 }
 
-std::size_t on_body_bytes(char* bytes, std::size_t, std::size_t count, void* response) {
-  static_cast<Response*>(response)->body.append(bytes, count);
+std::size_t on_body_bytes(char* bytes, std::size_t, std::size_t count, void* data) {
+  auto* response = static_cast<Response*>(data);
+  // Taking less than was given ends the transfer.
+  response->too_large = response->body.size() + count > max_answer_bytes;
+  if (response->too_large) return 0;
+  response->body.append(bytes, count);
   return count;
+}
+
+std::string quoted(const std::string& body) {
+  if (body.size() <= max_quoted_bytes) return body;
+  return fmt::format("{}... ({} bytes in all)", cut_at_character(body, max_quoted_bytes),
+                     body.size());
 }
 
 void configure_connection(CURL* client, const std::string& url, Clock::time_point deadline) {
@@ -114,6 +130,9 @@ Result<Response> exchange(const Request& request, Clock::time_point deadline,
   curl_easy_setopt(client.get(), CURLOPT_WRITEDATA, &response);
 
   if (const CURLcode code = curl_easy_perform(client.get()); code != CURLE_OK) {
+    if (response.too_large) {
+      return fail("{}: the answer is larger than {} bytes", lead_ins.read, max_answer_bytes);
+    }
     return fail("{}: {}", response.head_complete ? lead_ins.read : lead_ins.send,
                 detail[0] != '\0' ? detail.data() : curl_easy_strerror(code));
   }
@@ -124,7 +143,7 @@ Result<Response> exchange(const Request& request, Clock::time_point deadline,
   return response;
 }
 
-/// Done by hand because libcurl would take the token header along to any host.
+/// Done by hand because libcurl would take the token along to any host.
 Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins) {
   const auto deadline = Clock::now() + request.time_limit;
   for (int followed = 0; followed <= max_redirects; ++followed) {
@@ -138,8 +157,14 @@ Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins)
     if (uses_tls(request.url) && !uses_tls(target)) {
       return fail("{}: redirect to an address that is not https", lead_ins.send);
     }
-    if (origin_of(target) != origin_of(request.url)) request.token.reset();
-    if (turns_to_get) request.form.reset();
+    if ((request.token || request.form_holds_token) &&
+        origin_of(target) != origin_of(request.url)) {
+      return fail("{}: redirect to another origin, where the token may not go", lead_ins.send);
+    }
+    if (turns_to_get) {
+      request.form.reset();
+      request.form_holds_token = false;
+    }
     request.url = target;
   }
   return fail("{}: too many redirects", lead_ins.send);
@@ -178,10 +203,10 @@ Result<json::Value> fetch_json(Request request, const ErrorLeadIns& lead_ins) {
   if (!response) return fail(response.error());
   const std::string body = to_valid_utf8(response->body);
   if (response->status < 200 || response->status > 299) {
-    return fail("{} {}: {}", lead_ins.status, response->status, body);
+    return fail("{} {}: {}", lead_ins.status, response->status, quoted(body));
   }
   auto value = json::parse(body);
-  if (!value) return fail("{}: {}; body={}", lead_ins.parse, value.error(), body);
+  if (!value) return fail("{}: {}; body={}", lead_ins.parse, value.error(), quoted(body));
   return value;
 }
 

@@ -13,6 +13,13 @@ namespace kivo::http {
 
 using Form = std::vector<std::pair<std::string_view, std::string_view>>;
 
+/// How long a call to each of the maker's services may take in all, redirects included. The
+/// program runs with these; a caller that cannot wait so long gives its own.
+struct ServiceTimeLimits {
+  std::chrono::milliseconds account = std::chrono::seconds(15);
+  std::chrono::milliseconds update = std::chrono::seconds(20);
+};
+
 /// application/x-www-form-urlencoded, for a body or a query.
 std::string encode_form(const Form& form);
 
@@ -20,8 +27,10 @@ struct Request {
   std::string url;
   /// An encoded form to POST. Without one the request is a GET.
   std::optional<std::string> form;
-  /// The `token` header. It is never sent to another scheme, host or port than that of `url`.
+  /// The `token` header.
   std::optional<std::string_view> token;
+  /// Whether the form holds the token too.
+  bool form_holds_token = false;
   /// For the whole exchange, redirects included.
   std::chrono::milliseconds time_limit;
 };
@@ -34,7 +43,8 @@ struct ErrorLeadIns {
   std::string_view parse;
 };
 
-/// Makes the request with a client of its own and gives the JSON value of a 2xx answer.
+/// Makes the request with a client of its own and gives the JSON value of a 2xx answer. A request
+/// that carries the token fails rather than follow a redirect to another scheme, host or port.
 Result<json::Value> fetch_json(Request request, const ErrorLeadIns& lead_ins);
 
 }  // namespace kivo::http

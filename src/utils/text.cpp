@@ -32,14 +32,19 @@ std::vector<std::string_view> split(std::string_view text, char separator) {
   return pieces;
 }
 
+std::string_view cut_at_character(std::string_view text, std::size_t max_bytes) {
+  std::size_t kept = 0;
+  for (const Character& character : characters(text.substr(0, max_bytes + 4))) {
+    if (kept + character.bytes.size() > max_bytes) break;
+    kept += character.bytes.size();
+  }
+  return text.substr(0, kept);
+}
+
 std::string fit_file_name(std::string_view name, std::string_view ending) {
   constexpr std::size_t max_bytes = 255;
-  std::string fitted;
-  for (const Character& character : characters(name)) {
-    if (fitted.size() + character.bytes.size() + ending.size() > max_bytes) break;
-    fitted += character.bytes;
-  }
-  return fitted.append(ending);
+  const std::size_t room = ending.size() < max_bytes ? max_bytes - ending.size() : 0;
+  return std::string(cut_at_character(name, room)).append(ending);
 }
 
 std::string to_ascii_lower(std::string_view text) {

@@ -13,8 +13,7 @@ constexpr ListFile<ImportedFontInfo> fonts_file{imported_fonts_path, "imported f
 
 /// Judges the font by its file name alone and copies it into the data folder.
 Result<ImportedFontInfo> copy_font(const fs::path& source) {
-  std::error_code ignored;
-  if (!fs::is_regular_file(source, ignored)) return fail("Selected font file does not exist");
+  if (!is_plain_file(source)) return fail("Selected font file does not exist");
   const std::string extension = to_ascii_lower(source.extension().string());
   if (extension.empty()) return fail("Unsupported font file");
   if (extension != ".ttf" && extension != ".otf" && extension != ".ttc") {

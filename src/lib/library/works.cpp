@@ -12,6 +12,9 @@
 namespace kivo {
 namespace {
 
+/// Even a PNG of the preview on a 4K screen in which no two pixels are alike fits, in Base64.
+constexpr std::size_t max_cover_url_bytes = std::size_t{64} << 20U;
+
 Result<void> save_without(std::vector<WorkItem>& works, std::string_view project_id) {
   std::erase_if(works, [&](const WorkItem& work) { return work.project_id == project_id; });
   return save_works_index(works);
@@ -70,6 +73,9 @@ Result<WorkItem> works_upsert_from_project(std::string_view project_json,
 }
 
 Result<std::string> works_save_cover(std::string_view project_id, std::string_view data_url) {
+  if (data_url.size() > max_cover_url_bytes) {
+    return fail("Cover is too large: {} bytes, at most {}", data_url.size(), max_cover_url_bytes);
+  }
   const std::size_t comma = data_url.find(',');
   if (comma == std::string_view::npos) return fail("Invalid cover data URL");
   const auto picture = decode_base64(data_url.substr(comma + 1));

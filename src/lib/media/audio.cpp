@@ -8,6 +8,9 @@ namespace kivo {
 Result<MediaFileResult> ffmpeg_extract_audio(std::string_view input_path,
                                              std::string_view output_dir) {
   if (!path_exists(input_path)) return fail("Input video file does not exist");
+  if (const auto checked = check_tool_input(input_path, "Input video file"); !checked) {
+    return fail(checked.error());
+  }
   if (const auto created = create_folders(output_dir); !created) {
     return fail("Failed to create output dir: {}", created.error());
   }

@@ -47,6 +47,9 @@ Result<void> extract_frame(std::string_view input_path, std::uint64_t time_ms,
 Result<std::vector<FilmstripFrame>> ffmpeg_extract_filmstrip_frames(
     std::string_view input_path, std::optional<std::uint32_t> frame_count) {
   if (!path_exists(input_path)) return fail("Input file does not exist");
+  if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
+    return fail(checked.error());
+  }
   const auto info = probe_media(input_path);
   if (!info) return fail(info.error());
   if (info->is_image || !info->video) {

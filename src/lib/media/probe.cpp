@@ -31,6 +31,9 @@ bool is_sideways_photo(const MediaInfo& info) {
 }  // namespace
 
 Result<MediaInfo> probe_media(std::string_view path) {
+  if (const auto checked = check_tool_input(path, "Input file"); !checked) {
+    return fail(checked.error());
+  }
   const auto report = probe_report(path, {"-show_format", "-show_streams"});
   if (!report) return fail(report.error());
   MediaInfo info = read_probe_report(path, *report);

@@ -1,8 +1,10 @@
 #include "lib/media/reverse.h"
 
 #include "lib/media/probe.h"
+#include "lib/media/reverse_leftovers.h"
 #include "lib/media/reverse_render.h"
 #include "lib/media/tool.h"
+#include "platform/system_error.h"
 #include "utils/folders.h"
 #include "utils/log.h"
 
@@ -19,14 +21,24 @@ Result<fs::path> reversed_path(std::string_view input_path) {
 }
 
 Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path& output_path) {
+  if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
+    return fail(checked.error());
+  }
+  // Claimed under a name of its own until it is whole, so that one cut short is cleared away.
+  const fs::path draft = reversal_draft(output_path);
+  const auto claim = create_claimed_file(draft);
+  if (!claim) return fail(claim.error());
   log_line("[FFmpeg Reverse] 执行倒放命令...");
-  const auto rendered = render_reversed(input_path, output_path.string(), max_decoded_bytes);
+  const auto rendered = render_reversed(input_path, draft.string(), max_decoded_bytes);
   if (!rendered) return fail(rendered.error());
   log_line("[FFmpeg Reverse] 执行状态: {}", rendered->status.describe());
   if (!rendered->status.success()) {
     log_line("[FFmpeg Reverse] 错误: FFmpeg reverse failed. stderr: {}", rendered->err);
     return fail("ffmpeg failed to reverse video");
   }
+  std::error_code error;
+  fs::rename(draft, output_path, error);
+  if (error) return fail(system_error_text(error));
 
   log_line("[FFmpeg Reverse] 倒放完成，文件大小: {} bytes", size_in_bytes(output_path).value_or(0));
   log_line("[FFmpeg Reverse] 开始获取MediaInfo...");
@@ -52,7 +64,10 @@ Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHan
     return result;
   }
   // Nobody would ever clear a broken file out of the data folder.
-  if (output_path) std::ignore = remove_file(*output_path);
+  if (output_path) {
+    std::ignore = remove_file(reversal_draft(*output_path));
+    std::ignore = remove_file(*output_path);
+  }
   app.emit("reverse-error", "FFmpeg reverse failed");
   return result;
 }

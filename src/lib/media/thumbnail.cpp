@@ -32,6 +32,10 @@ Result<std::string> ffmpeg_extract_thumbnail(std::string_view input_path) {
     log_line("[FFmpeg Thumbnail] 错误: 输入文件不存在: {}", input_path);
     return fail("Input file does not exist");
   }
+  if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
+    log_line("[FFmpeg Thumbnail] 错误: {}", checked.error());
+    return fail(checked.error());
+  }
   if (const auto size = size_in_bytes(input_path)) {
     log_line("[FFmpeg Thumbnail] 文件大小: {} bytes", *size);
   }

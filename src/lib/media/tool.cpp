@@ -21,6 +21,11 @@ Result<ProcessOutput> run_tool(std::string_view name, Args args) {
   return run_tool(*command);
 }
 
+Result<void> check_tool_input(std::string_view path, std::string_view subject) {
+  if (path_exists(path) && !is_plain_file(path)) return fail("{} is not a regular file", subject);
+  return {};
+}
+
 std::string output_name(std::string_view input_path, std::string_view fallback_stem,
                         std::string_view infix, std::string_view extension) {
   const std::string stem = fs::path(input_path).stem();

@@ -62,6 +62,35 @@ TEST(AccountApi, ATokenThatIsNoHeaderValueIsNeverSent) {
   EXPECT_TRUE(server.requests().empty());
 }
 
+TEST(AccountApi, NoCommandTakesTheTokenToAnotherOrigin) {
+  const HttpServer elsewhere(http_reply(200, R"({"code":1})"));
+  const ServiceServer server(http_redirect(307, elsewhere.url() + "/"));
+  for (const char* command : {"auth_check_login", "auth_get_user_info", "auth_logout"}) {
+    EXPECT_THAT(error_of(RecordingApp().invoke(command, R"({"token":"t0ken"})")),
+                StartsWith("Request failed: "))
+        << command;
+  }
+  EXPECT_TRUE(elsewhere.requests().empty());
+  EXPECT_EQ(must(RecordingApp().invoke("feedback_get_url", R"({"softNumber":"1"})")),
+            R"({"code":1})");
+}
+
+TEST(AccountApi, RefusesAnAnswerNoServiceSendsAndQuotesOnlyTheStartOfALongBody) {
+  // Spaces around the value are still one JSON value.
+  EXPECT_EQ(must(logout_answered(http_reply(200, std::string(1000 << 10, ' ') + "1"))), "1");
+  EXPECT_EQ(error_of(logout_answered(http_reply(200, std::string(2 << 20, ' ')))),
+            "Failed to read response body: the answer is larger than 1048576 bytes");
+
+  const std::string page = "<html>" + std::string(10'000, 'x') + "</html>";
+  EXPECT_EQ(error_of(logout_answered(http_reply(502, page))), "HTTP 502: " + page);
+  std::string euros;
+  while (euros.size() < 100'000) euros += "€";
+  const std::string start = euros.substr(0, 16383) + "... (100002 bytes in all)";
+  EXPECT_EQ(error_of(logout_answered(http_reply(500, euros))), "HTTP 500: " + start);
+  EXPECT_THAT(error_of(logout_answered(http_reply(200, euros))),
+              AllOf(StartsWith("Failed to parse response JSON: "), EndsWith("; body=" + start)));
+}
+
 TEST(AccountApi, PassesOnAnyJsonValueOfASuccessfulAnswer) {
   EXPECT_EQ(must(logout_answered(http_reply(299, "null"))), "null");
   EXPECT_EQ(must(logout_answered(

@@ -89,7 +89,7 @@ TEST_P(InterruptedSave, ADiskThatFillsUpIsReportedAndLeavesJustTheOldFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(file.parent_path()), {}), 1);
 }
 
-TEST_P(InterruptedSave, AKillInMidWriteLeavesTheOldFileAndTheNextSaveWorks) {
+TEST_P(InterruptedSave, AKillInMidWriteLeavesTheOldFileAndTheNextSaveClearsTheRest) {
   EXPECT_EXIT(
       {
         limit_room([](int) { std::raise(SIGKILL); });
@@ -97,7 +97,22 @@ TEST_P(InterruptedSave, AKillInMidWriteLeavesTheOldFileAndTheNextSaveWorks) {
       },
       KilledBySignal(SIGKILL), "");
   EXPECT_TRUE(contents(file) == save.before);
+  const auto names = [&] {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+      found.push_back(entry.path().filename());
+    }
+    return found;
+  };
+  ASSERT_EQ(names().size(), 2U) << "no draft was left";
+  // A draft may be in the middle of being written until it has not changed for a while.
   EXPECT_EQ(save.run(file), "(succeeded)");
+  EXPECT_EQ(names().size(), 2U);
+  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
+    fs::last_write_time(entry, fs::last_write_time(entry) - std::chrono::minutes(2));
+  }
+  EXPECT_EQ(save.run(file), "(succeeded)");
+  EXPECT_THAT(names(), testing::ElementsAre(file.filename()));
   EXPECT_FALSE(contents(file) == save.before);
 }
 

@@ -50,7 +50,7 @@ TEST(Process, ADetachedChildLeadsItsOwnSession) {
   const std::string fifo = dir / "fifo";
   must(run_process({"mkfifo", {fifo}}));
   must(start_detached(shell("echo $(($(cut -d' ' -f6 /proc/$$/stat) == $$)) > " + fifo)));
-  EXPECT_EQ(contents(fifo), "1\n");
+  EXPECT_EQ(read_pipe(fifo), "1\n");
 }
 
 TEST(Process, AChildOutlivesTheThreadThatSpawnedIt) {

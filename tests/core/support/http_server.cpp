@@ -45,6 +45,10 @@ HttpReply http_reply(int status, std::string_view body, std::string_view headers
                       body.size(), body)};
 }
 
+HttpReply http_redirect(int status, std::string_view target) {
+  return http_reply(status, "moved", fmt::format("Location: {}\r\n", target));
+}
+
 HttpServer::HttpServer(Handler handler)
     : listener_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
   sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};

@@ -29,6 +29,9 @@ struct HttpReply {
 /// A whole reply. Each of the `headers` ends in CR LF.
 HttpReply http_reply(int status, std::string_view body, std::string_view headers = "");
 
+/// A reply that sends the client on to `target`.
+HttpReply http_redirect(int status, std::string_view target);
+
 /// A server on a free loopback port that records what it is sent.
 class HttpServer {
  public:

@@ -37,8 +37,9 @@ Event RecordingApp::wait_for(std::initializer_list<std::string_view> names) cons
 
 Result<std::string> RecordingApp::invoke(std::string_view command, std::string args_json) {
   Result<std::string> answer;
-  Dispatcher(*this).invoke_handler(command, std::move(args_json),
-                                   [&](Result<std::string> given) { answer = std::move(given); });
+  Dispatcher(*this, command_table(), time_limits_)
+      .invoke_handler(command, std::move(args_json),
+                      [&](Result<std::string> given) { answer = std::move(given); });
   return answer;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "utils/app_handle.h"
+#include "utils/http.h"
 
 namespace kivo::test {
 
@@ -19,6 +20,8 @@ struct Event {
 /// An application that remembers what it was asked.
 class RecordingApp : public AppHandle {
  public:
+  explicit RecordingApp(http::ServiceTimeLimits time_limits = {}) : time_limits_(time_limits) {}
+
   std::vector<Event> events() const;
   std::vector<std::string> event_names() const;
   std::optional<int> exit_code() const;
@@ -34,6 +37,7 @@ class RecordingApp : public AppHandle {
  private:
   void emit_json(std::string_view event, std::string payload_json) override;
 
+  http::ServiceTimeLimits time_limits_;
   mutable std::mutex mutex_;
   mutable std::condition_variable emitted_;
   std::vector<Event> events_;

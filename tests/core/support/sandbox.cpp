@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include <fcntl.h>
+
+#include "platform/descriptor.h"
 #include "support/results.h"
 
 namespace kivo::test {
@@ -65,6 +68,10 @@ Sandbox::Sandbox() {
 
 std::string contents(const fs::path& file) {
   return must(read_file(file));
+}
+
+std::string read_pipe(const fs::path& pipe) {
+  return must(Descriptor(::open(pipe.c_str(), O_RDONLY | O_CLOEXEC)).read_to_end());
 }
 
 }  // namespace kivo::test

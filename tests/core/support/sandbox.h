@@ -65,4 +65,7 @@ class Sandbox : public TempDir {
 /// The file's bytes; throws when it cannot be read.
 std::string contents(const fs::path& file);
 
+/// What is written into a named pipe, once its writer closes it.
+std::string read_pipe(const fs::path& pipe);
+
 }  // namespace kivo::test

@@ -50,6 +50,8 @@ TEST(UpdateCheck, NamesTheStepThatFailed) {
               StartsWith("Failed to read update response: "));
   EXPECT_EQ(error_of(check_answered(http_reply(500, R"({"has_update":true})"))),
             R"(Update API returned HTTP 500: {"has_update":true})");
+  EXPECT_EQ(error_of(check_answered(http_reply(200, std::string(2 << 20, ' ')))),
+            "Failed to read update response: the answer is larger than 1048576 bytes");
   EXPECT_THAT(error_of(check_answered(http_reply(200, "<html>"))),
               AllOf(StartsWith("Failed to parse update response: "), EndsWith("; body=<html>")));
 }

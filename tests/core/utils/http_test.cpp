@@ -19,16 +19,11 @@ Result<json::Value> post(const std::string& url) {
                           {.send = "send", .read = "read", .status = "status", .parse = "parse"});
 }
 
-HttpReply redirect(int status, std::string_view target) {
-  return http_reply(status, "moved", fmt::format("Location: {}\r\n", target));
-}
-
 TEST(Http, TheTokenFollowsARedirectOnlyWithinItsOrigin) {
-  const HttpServer elsewhere(http_reply(200, "{}"));
   const ServiceServer server([&](const HttpRequest& request) {
-    if (request.line.starts_with("POST /first ")) return redirect(307, "/second");
-    if (request.line.starts_with("POST /second ")) return redirect(302, "/third");
-    return redirect(308, elsewhere.url() + "/last");
+    if (request.line.starts_with("POST /first ")) return http_redirect(307, "/second");
+    if (request.line.starts_with("POST /second ")) return http_redirect(302, "/third");
+    return http_reply(200, "{}");
   });
   must(post(server.url() + "/first"));
 
@@ -37,26 +32,50 @@ TEST(Http, TheTokenFollowsARedirectOnlyWithinItsOrigin) {
   EXPECT_EQ(requests[1].body, "a=1");
   EXPECT_EQ(requests[2].line, "GET /third HTTP/1.1");
   EXPECT_EQ(requests[2].headers.at("token"), "t0ken");
-  EXPECT_FALSE(elsewhere.requests().at(0).headers.contains("token"));
 }
 
-TEST(Http, AnotherNameOnTheSamePortIsAnotherHost) {
-  const ServiceServer server([](const HttpRequest& request) {
+TEST(Http, ARedirectToAnotherOriginFailsARequestThatCarriesTheToken) {
+  const HttpServer elsewhere(http_reply(200, "{}"));
+  const ServiceServer server([&](const HttpRequest& request) {
     const std::string& host = request.headers.at("host");
-    if (host.starts_with("localhost")) return http_reply(200, "{}");
-    return redirect(307, "http://localhost" + host.substr(host.find(':')));
+    // Another name on the same port is another origin too.
+    if (request.line.starts_with("POST /name ")) {
+      return http_redirect(307, "http://localhost" + host.substr(host.find(':')) + "/");
+    }
+    const int status = std::stoi(request.line.substr(request.line.find(' ') + 2));
+    return http_redirect(status, elsewhere.url() + "/stolen");
   });
-  must(post(server.url()));
-  EXPECT_FALSE(server.requests().at(1).headers.contains("token"));
+  const auto send = [&](std::string_view path, std::optional<std::string_view> header,
+                        bool form_holds_token) {
+    return http::fetch_json({.url = server.url() + std::string(path),
+                             .form = "token=t0ken",
+                             .token = header,
+                             .form_holds_token = form_holds_token,
+                             .time_limit = 60s},
+                            {.send = "send", .read = "read", .status = "status", .parse = "parse"});
+  };
+  for (const std::string_view path : {"/307", "/308", "/302", "/name"}) {
+    EXPECT_EQ(error_of(send(path, "t0ken", false)),
+              "send: redirect to another origin, where the token may not go")
+        << path;
+    EXPECT_EQ(error_of(send(path, std::nullopt, true)),
+              "send: redirect to another origin, where the token may not go")
+        << path;
+  }
+  EXPECT_TRUE(elsewhere.requests().empty());
+
+  // Without the token, the request goes wherever it is sent.
+  must(send("/308", std::nullopt, false));
+  EXPECT_EQ(elsewhere.requests().at(0).body, "token=t0ken");
 }
 
 TEST(Http, RedirectsEndAfterTenAndNeverReachALocalFile) {
-  const ServiceServer loop(redirect(307, "/again"));
+  const ServiceServer loop(http_redirect(307, "/again"));
   EXPECT_EQ(error_of(post(loop.url())), "send: too many redirects");
   EXPECT_EQ(loop.requests().size(), 11U);
 
   const TempDir folder;
-  const HttpServer thief(redirect(302, "file://" + folder.write("private.json", "{}")));
+  const HttpServer thief(http_redirect(302, "file://" + folder.write("private.json", "{}")));
   EXPECT_THAT(error_of(post(thief.url())), StartsWith("send: "));
 }
 
@@ -80,21 +99,22 @@ TEST(Http, AStalledServiceIsGivenUpAfterItsTimeLimit) {
     const bool sends_head = request.line.starts_with("POST /account/logout");
     return HttpReply{sends_head ? "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n{" : "", true};
   });
-  const auto expect_failure = [](const char* command, const char* lead_in, auto limit) {
+  const http::ServiceTimeLimits limits{.account = 1s, .update = 1500ms};
+  const auto expect_failure = [&](const char* command, const char* lead_in, auto limit) {
     return std::async(std::launch::async, [=] {
       const auto start = std::chrono::steady_clock::now();
-      const auto answer = RecordingApp().invoke(command, R"({"token":"t"})");
+      const auto answer = RecordingApp(limits).invoke(command, R"({"token":"t"})");
       const auto waited = std::chrono::steady_clock::now() - start;
       EXPECT_THAT(error_of(answer), StartsWith(lead_in));
       EXPECT_GT(waited, limit - 100ms) << command;
-      EXPECT_LT(waited, limit * 2) << command;
+      EXPECT_LT(waited, limit + 5s) << command;
     });
   };
   // Side by side, so that the test lasts only as long as the longest limit.
   const std::array calls{
-      expect_failure("auth_check_login", "Request failed: ", 15s),
-      expect_failure("auth_logout", "Failed to read response body: ", 15s),
-      expect_failure("update_check", "Update check request failed: ", 20s),
+      expect_failure("auth_check_login", "Request failed: ", limits.account),
+      expect_failure("auth_logout", "Failed to read response body: ", limits.account),
+      expect_failure("update_check", "Update check request failed: ", limits.update),
   };
   for (const auto& call : calls) call.wait();
 }

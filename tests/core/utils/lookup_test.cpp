@@ -1,4 +1,7 @@
 #include <gmock/gmock.h>
+#include <grp.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "support/results.h"
 #include "support/sandbox.h"
@@ -56,6 +59,47 @@ TEST(ToolLookup, PrefersTheProgramFolderToTheWorkingFolder) {
   dir.write_script("tools/ffmpeg", "");
   const ScopedWorkingDir working(dir.path());
   EXPECT_EQ(must(resolve_tool("ffmpeg")).program, must(app_dir()) / "tools/ffmpeg");
+}
+
+TEST(ToolLookup, SkipsAToolThatAnotherUserCouldHavePutThereOrChanged) {
+  const TempDir dir;
+  const std::string farther = dir.write_script("1/tools/probe", "");
+  const std::string nearer = dir.write_script("1/2/tools/probe", "");
+  const ScopedWorkingDir working(dir / "1/2");
+  const auto found_with = [&](const fs::path& changed, fs::perms mode) {
+    const fs::perms before = fs::symlink_status(changed).permissions();
+    fs::permissions(changed, mode);
+    fs::path found = must(resolve_tool("probe")).program;
+    fs::permissions(changed, before);
+    return found;
+  };
+  using enum fs::perms;
+  EXPECT_EQ(found_with(dir / "1/2", all), farther);
+  // Like the system's temporary folder: others may add to it but not replace what is not theirs.
+  EXPECT_EQ(found_with(dir / "1/2", all | sticky_bit), nearer);
+  // Where each user has a group of their own, the group may write to what the user makes.
+  const bool own_group =
+      std::string_view(::getgrgid(::getegid())->gr_name) == ::getpwuid(::geteuid())->pw_name;
+  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), own_group ? nearer : farther);
+
+  fs::create_directory(dir / "shared");
+  fs::permissions(dir / "shared", all);
+  dir.write_script("shared/probe", "");
+  fs::remove(nearer);
+  fs::create_symlink(dir / "shared/probe", nearer);
+  EXPECT_EQ(must(resolve_tool("probe")).program, farther);
+
+  if (::geteuid() != 0) return;
+  fs::remove(nearer);
+  dir.write_script("1/2/tools/probe", "");
+  // A group that others are in.
+  ASSERT_EQ(::chown((dir / "1/2/tools").c_str(), 0, 65534), 0);
+  ASSERT_EQ(::chown(nearer.c_str(), 0, 65534), 0);
+  EXPECT_EQ(found_with(nearer, owner_all | group_read | group_exec), nearer);
+  EXPECT_EQ(found_with(nearer, owner_all | group_write), farther);
+  EXPECT_EQ(found_with(dir / "1/2/tools", owner_all | group_all), farther);
+  ASSERT_EQ(::chown(nearer.c_str(), 65534, 65534), 0);
+  EXPECT_EQ(must(resolve_tool("probe")).program, farther);
 }
 
 }  // namespace

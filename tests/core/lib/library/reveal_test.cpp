@@ -23,7 +23,7 @@ class Reveal : public testing::Test {
   }
 
   /// Waits for the opener, which runs on its own.
-  std::string opened_folder() const { return contents(box / "opened"); }
+  std::string opened_folder() const { return read_pipe(box / "opened"); }
 
   Sandbox box;
   ScopedEnv path{"PATH", box / "bin"};

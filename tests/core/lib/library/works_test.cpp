@@ -136,5 +136,17 @@ TEST(Works, ACoverIsDecodedIntoTheCoversFolderWhateverTheId) {
   EXPECT_THAT(contents(must(works_save_cover("../a:b", "data:,"))), IsEmpty());
 }
 
+TEST(Works, ACoverFarLargerThanAnyPreviewIsRefusedBeforeItIsDecoded) {
+  const Sandbox box;
+  // The Base64 of the largest preview frame: 3840 by 2160 pixels, four bytes each.
+  const std::string largest = "data:image/png;base64," + std::string(3840 * 2160 * 4 / 3 * 4, 'A');
+  EXPECT_EQ(contents(must(works_save_cover("a", largest))).size(), 3840 * 2160 * 4);
+
+  const std::string huge = "," + std::string(std::size_t{100} << 20U, 'A');
+  EXPECT_EQ(error_of(works_save_cover("b", huge)),
+            "Cover is too large: 104857601 bytes, at most 67108864");
+  EXPECT_FALSE(path_exists(box.data_dir() / "covers/b.png"));
+}
+
 }  // namespace
 }  // namespace kivo::test
