@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QShortcut>
 #include <QTimer>
@@ -51,6 +52,11 @@ MainWindow::MainWindow(const AppContext& context, PageLink& link, Dispatcher& di
   view_.load(page_url_);
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (bridge_.may_close()) return event->accept();
+  event->ignore();
+}
+
 void MainWindow::follow_page_fullscreen() {
   // Leaving on Escape is a browser's doing; the web view leaves it to us.
   auto* escape = new QShortcut(Qt::Key_Escape, this);
@@ -73,6 +79,8 @@ void MainWindow::recover_from_page_crashes() {
     if (!page_has_loaded_) qFatal("the web view ended with code %d while starting", exit_code);
     qWarning("The web view ended with code %d; loading the page again", exit_code);
     page_has_loaded_ = false;
+    // The page had no time to say that it is going; an empty id is no page.
+    bridge_.attach({});
     QTimer::singleShot(0, this, [this] { view_.load(page_url_); });
   });
 }

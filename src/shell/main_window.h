@@ -15,6 +15,9 @@ class MainWindow : public QWidget {
  public:
   MainWindow(const AppContext& context, PageLink& link, Dispatcher& dispatcher);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void follow_page_fullscreen();
   void recover_from_page_crashes();
