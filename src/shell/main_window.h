@@ -32,6 +32,8 @@ class MainWindow : public QWidget {
   Page page_;
   QWebEngineView view_;
   bool page_has_loaded_ = false;
+  /// From a crash until a page with its bridge has loaded.
+  bool is_recovering_ = false;
 };
 
 }  // namespace kivo::shell
