@@ -63,3 +63,18 @@ test("a project without unsaved changes closes at once, also after a reload", as
   await app.reload();
   expect(await app.close()).toBe(0);
 });
+
+test("a page that cannot answer does not keep the window open", async () => {
+  await app.start();
+  await editNewProject();
+  // Never returns; it ends with the program.
+  void app.page
+    .evaluate(() => {
+      for (;;);
+    })
+    .catch(() => {});
+  await askToClose();
+  expect(hasEnded(app.process)).toBe(false);
+  // As with a page that has gone: the second request closes.
+  expect(await app.close()).toBe(0);
+});
