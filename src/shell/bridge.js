@@ -1,6 +1,6 @@
 // Runs before any script of the page, inside a function that also holds Qt's channel client and
 // `settings` (see page_script.cpp).
-/* global QWebChannel, qt, settings, window, document, FontFace */
+/* global QWebChannel, QWebChannelMessageTypes, qt, settings, window, document, FontFace */
 
 const pendingCalls = new Map();
 const listeners = new Set();
@@ -30,7 +30,6 @@ function deliverEvent(event, payloadJson) {
 // Qt's channel numbers its own requests from 0 on every page, so an answer to the page before
 // would settle, or find no, request of this one. Here each request carries the page's id too, and
 // nothing but the answers to this page's requests comes in until the core knows this page.
-const RESPONSE = 10;
 let isAttached = false;
 
 function ownTransport(transport) {
@@ -44,7 +43,7 @@ function ownTransport(transport) {
   };
   transport.onmessage = ({ data }) => {
     const message = typeof data === "string" ? JSON.parse(data) : data;
-    if (message.type === RESPONSE) {
+    if (message.type === QWebChannelMessageTypes.response) {
       if (typeof message.id !== "string" || !message.id.startsWith(prefix)) return;
       message.id = Number(message.id.slice(prefix.length));
     } else if (!isAttached) {
