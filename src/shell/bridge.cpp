@@ -1,5 +1,7 @@
 #include "shell/bridge.h"
 
+#include <QWidget>
+
 #include "json/read.h"
 #include "lib/dispatcher.h"
 #include "platform/opener.h"
@@ -33,12 +35,25 @@ Bridge::~Bridge() {
   link_.connect(nullptr);
 }
 
-void Bridge::invoke(const QString& call_id, const QString& name, const QString& args_json) {
-  dispatcher_.invoke_handler(name.toStdString(), args_json.toStdString(), responder(call_id));
+void Bridge::attach(const QString& page_id) {
+  link_.attach(page_id);
+  closing_ = Closing::unasked;
 }
 
-void Bridge::request(const QString& call_id, const QString& name, const QString& args_json) {
-  const auto respond = responder(call_id);
+void Bridge::detach(const QString& page_id) {
+  link_.detach(page_id);
+  closing_ = Closing::unasked;
+}
+
+void Bridge::invoke(const QString& page_id, const QString& call_id, const QString& name,
+                    const QString& args_json) {
+  dispatcher_.invoke_handler(name.toStdString(), args_json.toStdString(),
+                             responder(page_id, call_id));
+}
+
+void Bridge::request(const QString& page_id, const QString& call_id, const QString& name,
+                     const QString& args_json) {
+  const auto respond = responder(page_id, call_id);
   if (name == "open") return serve(show_open_dialog, window_, args_json, respond);
   if (name == "save") return serve(show_save_dialog, window_, args_json, respond);
   if (name == "message") return serve(show_message, window_, args_json, respond);
@@ -47,10 +62,35 @@ void Bridge::request(const QString& call_id, const QString& name, const QString&
   respond(fail("service `{}` not found", name.toStdString()));
 }
 
-Dispatcher::Responder Bridge::responder(const QString& call_id) const {
+void Bridge::guardClose(const QString& page_id) {
+  if (link_.is_attached(page_id)) close_guard_ = page_id;
+}
+
+void Bridge::answerClose(const QString& page_id, const QString& answer) {
+  if (page_id != close_guard_ || closing_ == Closing::unasked) return;
+  if (answer == "asking") closing_ = Closing::asking;
+  if (answer == "keep") closing_ = Closing::unasked;
+  if (answer == "close") {
+    closing_ = Closing::allowed;
+    window_.close();
+  }
+}
+
+bool Bridge::may_close() {
+  // A page that has not heard the first request is stuck, and must not keep the window open.
+  if (closing_ == Closing::allowed || closing_ == Closing::asked) return true;
+  if (!link_.is_attached(close_guard_)) return true;
+  if (closing_ == Closing::unasked) {
+    closing_ = Closing::asked;
+    link_.post_to(close_guard_, [](Bridge& bridge) { Q_EMIT bridge.closeRequested(); });
+  }
+  return false;
+}
+
+Dispatcher::Responder Bridge::responder(const QString& page_id, const QString& call_id) const {
   // Answers queue behind the events that their command emitted.
-  return [&link = link_, call_id](Result<std::string> answer) {
-    link.post([call_id, answer = std::move(answer)](Bridge& bridge) {
+  return [&link = link_, page_id, call_id](Result<std::string> answer) {
+    link.post_to(page_id, [call_id, answer = std::move(answer)](Bridge& bridge) {
       if (answer) {
         Q_EMIT bridge.fulfilled(call_id, to_qt(*answer));
       } else {

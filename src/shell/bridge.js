@@ -1,11 +1,12 @@
 // Runs before any script of the page, inside a function that also holds Qt's channel client and
 // `settings` (see page_script.cpp).
-/* global QWebChannel, qt, settings, window, document, FontFace */
+/* global QWebChannel, QWebChannelMessageTypes, qt, settings, window, document, FontFace */
 
 const pendingCalls = new Map();
 const listeners = new Set();
 
-// The answer to a call from before a reload must not settle one of this page's.
+// A reload or a crash brings a new page into the same web view, where answers to the page before
+// it may still arrive; each page therefore names itself in every call.
 const pageId = Math.random().toString(36).slice(2);
 let callCount = 0;
 
@@ -26,21 +27,71 @@ function deliverEvent(event, payloadJson) {
   }
 }
 
+// Qt's channel numbers its own requests from 0 on every page, so an answer to the page before
+// would settle, or find no, request of this one. Here each request carries the page's id too, and
+// nothing but the answers to this page's requests comes in until the core knows this page.
+let isAttached = false;
+
+function ownTransport(transport) {
+  const prefix = `${pageId}:`;
+  const own = {
+    send(text) {
+      const message = JSON.parse(text);
+      if ("id" in message) message.id = prefix + message.id;
+      transport.send(JSON.stringify(message));
+    },
+  };
+  transport.onmessage = ({ data }) => {
+    const message = typeof data === "string" ? JSON.parse(data) : data;
+    if (message.type === QWebChannelMessageTypes.response) {
+      if (typeof message.id !== "string" || !message.id.startsWith(prefix)) return;
+      message.id = Number(message.id.slice(prefix.length));
+    } else if (!isAttached) {
+      return;
+    }
+    own.onmessage({ data: message });
+  };
+  return own;
+}
+
+let closeGuard = null;
+
+async function answerCloseRequest(bridge) {
+  bridge.answerClose(pageId, "asking");
+  let mayClose = true;
+  try {
+    mayClose = await closeGuard();
+  } catch (error) {
+    // A window that cannot ask must still close.
+    window.reportError(error);
+  }
+  bridge.answerClose(pageId, mayClose ? "close" : "keep");
+}
+
+async function attach(bridge) {
+  bridge.fulfilled.connect((id, resultJson) => takeCall(id)?.resolve(JSON.parse(resultJson)));
+  bridge.rejected.connect((id, errorText) => takeCall(id)?.reject(errorText));
+  bridge.emitted.connect(deliverEvent);
+  bridge.closeRequested.connect(() => answerCloseRequest(bridge));
+  // Whatever comes after this answer is meant for this page.
+  await bridge.attach(pageId);
+  isAttached = true;
+  window.addEventListener("pagehide", () => bridge.detach(pageId));
+  return bridge;
+}
+
 const connected = new Promise((resolve) => {
-  new QWebChannel(qt.webChannelTransport, ({ objects: { bridge } }) => {
-    bridge.fulfilled.connect((id, resultJson) => takeCall(id)?.resolve(JSON.parse(resultJson)));
-    bridge.rejected.connect((id, errorText) => takeCall(id)?.reject(errorText));
-    bridge.emitted.connect(deliverEvent);
-    resolve(bridge);
-  });
+  new QWebChannel(ownTransport(qt.webChannelTransport), ({ objects }) =>
+    resolve(attach(objects.bridge)),
+  );
 });
 
 function call(method, name, args = {}) {
   return new Promise((resolve, reject) => {
-    const id = `${pageId}-${++callCount}`;
+    const id = String(++callCount);
     const argsJson = JSON.stringify(args);
     pendingCalls.set(id, { resolve, reject });
-    connected.then((bridge) => bridge[method](id, String(name), argsJson));
+    connected.then((bridge) => bridge[method](pageId, id, String(name), argsJson));
   });
 }
 
@@ -56,6 +107,10 @@ const kivo = {
   saveDialog: (options) => call("request", "save", options),
   openUrl: async (url) => void (await call("request", "open-url", url)),
   assetUrl: (path) => settings.assetRoot + encodeURIComponent(path),
+  async guardClose(guard) {
+    closeGuard = guard;
+    (await connected).guardClose(pageId);
+  },
 };
 window.kivo = kivo;
 

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <QCloseEvent>
 #include <QIcon>
 #include <QShortcut>
 #include <QTimer>
@@ -51,6 +52,11 @@ MainWindow::MainWindow(const AppContext& context, PageLink& link, Dispatcher& di
   view_.load(page_url_);
 }
 
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (bridge_.may_close()) return event->accept();
+  event->ignore();
+}
+
 void MainWindow::follow_page_fullscreen() {
   // Leaving on Escape is a browser's doing; the web view leaves it to us.
   auto* escape = new QShortcut(Qt::Key_Escape, this);
@@ -68,11 +74,31 @@ void MainWindow::follow_page_fullscreen() {
 }
 
 void MainWindow::recover_from_page_crashes() {
-  connect(&page_, &Page::loadFinished, this, [this](bool loaded) { page_has_loaded_ |= loaded; });
+  connect(&page_, &Page::loadFinished, this, [this](bool loaded) {
+    if (!loaded || !is_recovering_) {
+      page_has_loaded_ |= loaded;
+      return;
+    }
+    // Now and then the web view's new process loads the page without the page's script, and so
+    // without its bridge; it gets the script only when it is given again.
+    page_.runJavaScript("typeof window.kivo", [this](const QVariant& type) {
+      if (type.toString() != "undefined") {
+        is_recovering_ = false;
+        page_has_loaded_ = true;
+        return;
+      }
+      qWarning("The page came without its bridge; loading it again");
+      page_.install_script();
+      view_.load(page_url_);
+    });
+  });
   connect(&page_, &Page::renderProcessTerminated, this, [this](auto, int exit_code) {
     if (!page_has_loaded_) qFatal("the web view ended with code %d while starting", exit_code);
     qWarning("The web view ended with code %d; loading the page again", exit_code);
     page_has_loaded_ = false;
+    is_recovering_ = true;
+    // The page had no time to say that it is going; an empty id is no page.
+    bridge_.attach({});
     QTimer::singleShot(0, this, [this] { view_.load(page_url_); });
   });
 }

@@ -15,6 +15,9 @@ class MainWindow : public QWidget {
  public:
   MainWindow(const AppContext& context, PageLink& link, Dispatcher& dispatcher);
 
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void follow_page_fullscreen();
   void recover_from_page_crashes();
@@ -29,6 +32,8 @@ class MainWindow : public QWidget {
   Page page_;
   QWebEngineView view_;
   bool page_has_loaded_ = false;
+  /// From a crash until a page with its bridge has loaded.
+  bool is_recovering_ = false;
 };
 
 }  // namespace kivo::shell

@@ -15,6 +15,11 @@ Page::Page(QWebEngineProfile& profile, QUrl home)
   settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
   settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, true);
   settings()->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+  install_script();
+}
+
+void Page::install_script() {
+  scripts().clear();
   scripts().insert(make_page_script());
 }
 

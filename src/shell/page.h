@@ -10,6 +10,9 @@ class Page : public QWebEnginePage {
  public:
   Page(QWebEngineProfile& profile, QUrl home);
 
+  /// Gives the page's script to the web view (again).
+  void install_script();
+
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

@@ -13,7 +13,28 @@ void PageLink::connect(Bridge* bridge) {
   bridge_ = bridge;
 }
 
-void PageLink::post(std::function<void(Bridge&)> delivery) {
+void PageLink::attach(const QString& page_id) {
+  const std::scoped_lock lock(mutex_);
+  page_id_ = page_id;
+}
+
+void PageLink::detach(const QString& page_id) {
+  const std::scoped_lock lock(mutex_);
+  if (page_id_ == page_id) page_id_.clear();
+}
+
+bool PageLink::is_attached(const QString& page_id) {
+  const std::scoped_lock lock(mutex_);
+  return !page_id.isEmpty() && page_id_ == page_id;
+}
+
+void PageLink::post_to(const QString& page_id, std::function<void(Bridge&)> delivery) {
+  queue([this, page_id, delivery = std::move(delivery)](Bridge& bridge) {
+    if (is_attached(page_id)) delivery(bridge);
+  });
+}
+
+void PageLink::queue(std::function<void(Bridge&)> delivery) {
   const std::scoped_lock lock(mutex_);
   if (bridge_ == nullptr) return;
   QMetaObject::invokeMethod(
@@ -23,11 +44,16 @@ void PageLink::post(std::function<void(Bridge&)> delivery) {
 
 void PageLink::request_exit(int exit_code) {
   // One more turn of the loop lets the answer to the requesting command go out first.
-  post([=](Bridge&) { QTimer::singleShot(0, [=] { QCoreApplication::exit(exit_code); }); });
+  queue([=](Bridge&) { QTimer::singleShot(0, [=] { QCoreApplication::exit(exit_code); }); });
 }
 
 void PageLink::emit_json(std::string_view event, std::string payload_json) {
-  post([event = to_qt(event), payload = to_qt(payload_json)](Bridge& bridge) {
+  QString page_id;
+  {
+    const std::scoped_lock lock(mutex_);
+    page_id = page_id_;
+  }
+  post_to(page_id, [event = to_qt(event), payload = to_qt(payload_json)](Bridge& bridge) {
     Q_EMIT bridge.emitted(event, payload);
   });
 }

@@ -1,13 +1,14 @@
 #include "shell/schemes.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
+#include "lib/byte_range.h"
 #include "platform/fonts.h"
+#include "shell/opened_file.h"
 #include "shell/text.h"
 
 namespace kivo::shell {
@@ -17,6 +18,14 @@ using Job = QWebEngineUrlRequestJob;
 
 QString requested_path(const Job& job) {
   return QUrl::fromPercentEncoding(job.requestUrl().path(QUrl::FullyEncoded).mid(1).toUtf8());
+}
+
+std::optional<std::string> range_header(const Job& job) {
+  const auto headers = job.requestHeaders();
+  for (auto header = headers.begin(); header != headers.end(); ++header) {
+    if (header.key().compare("range", Qt::CaseInsensitive) == 0) return header->toStdString();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -52,9 +61,14 @@ void AssetSchemeHandler::requestStarted(Job* job) {
 
   const QFileInfo info(*path);
   if (!info.exists()) return job->fail(Job::UrlNotFound);
-  // Given an open file, the web view answers range requests itself and reads only what it needs.
-  auto* file = new QFile(*path, job);
-  if (!info.isFile() || !file->open(QIODevice::ReadOnly)) return job->fail(Job::RequestDenied);
+  auto* file = new OpenedFile(*path, job);
+  if (!info.isFile() || !file->open_to_read()) return job->fail(Job::RequestDenied);
+  // The web view cuts the range from the file itself, but one that starts at or past the end would
+  // take the whole program down; a file may shrink between two requests of a playing video.
+  const auto range = range_header(*job);
+  if (!is_range_satisfiable(range, static_cast<std::uint64_t>(file->size()))) {
+    return job->fail(Job::RequestFailed);
+  }
   const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
   job->reply(type.name().toUtf8(), file);
 }

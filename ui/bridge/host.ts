@@ -23,6 +23,8 @@ interface Host {
   }): Promise<string | null>;
   openUrl(url: string): Promise<void>;
   assetUrl(path: string): string;
+  /** Asks `guard` before the window closes; it answers whether the window may close. */
+  guardClose(guard: () => Promise<boolean>): Promise<void>;
 }
 
 declare global {
@@ -56,6 +58,8 @@ export const pickSavePath = (filter: FileFilter, defaultPath?: string) =>
   window.kivo.saveDialog({ filters: [filter], defaultPath });
 
 export const openUrl = (url: string) => window.kivo.openUrl(url);
+
+export const guardWindowClose = (guard: () => Promise<boolean>) => window.kivo.guardClose(guard);
 
 /** The address by which the page loads a local file. */
 export const filePathToAssetUrl = (path: string) =>

@@ -1,5 +1,5 @@
-import { useRef, useState } from "react";
-import { pickFile, pickSavePath } from "../bridge/host";
+import { useEffect, useRef, useState } from "react";
+import { guardWindowClose, pickFile, pickSavePath } from "../bridge/host";
 import {
   projectFileFilter,
   projectNewDefault,
@@ -18,7 +18,7 @@ import { usePrompt } from "./usePrompt";
 import { useStableCallback } from "./useStableCallback";
 
 /** What is about to replace the open project, or to end the program with it. */
-export type Replacement = "new" | "open" | "update";
+export type Replacement = "new" | "open" | "update" | "close";
 export type UnsavedAnswer = "save" | "discard" | "cancel";
 
 interface Options {
@@ -107,6 +107,9 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     const answer = await promptUnsavedChanges(replacement);
     return answer === "save" ? saveProject() : answer === "discard";
   }
+
+  const mayClose = useStableCallback(() => mayReplace("close"));
+  useEffect(() => void guardWindowClose(mayClose), [mayClose]);
 
   async function openProjectAtPath(path: string) {
     const project = withDefaultRatio(parseProject(await projectOpen(path)));

@@ -7,6 +7,7 @@ const WORDING = {
   new: { subtitle: "dialog.unsaved.subtitle", save: "dialog.unsaved.saveAndNew" },
   open: { subtitle: "dialog.unsaved.subtitleOpen", save: "dialog.unsaved.saveAndOpen" },
   update: { subtitle: "update.modal.label", save: "topbar.saveProject" },
+  close: { subtitle: "dialog.unsaved.subtitleClose", save: "dialog.unsaved.saveAndClose" },
 } as const;
 
 export function UnsavedChangesDialog({ question, answer }: OpenPrompt<Replacement, UnsavedAnswer>) {

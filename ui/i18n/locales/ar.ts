@@ -173,6 +173,9 @@ export const ar: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "في المشروع الحالي تغييرات غير محفوظة. اختر كيفية المتابعة قبل فتح مشروع آخر.",
   "dialog.unsaved.saveAndOpen": "حفظ وفتح",
+  "dialog.unsaved.subtitleClose":
+    "في المشروع الحالي تغييرات غير محفوظة. اختر كيفية المتابعة قبل إغلاق النافذة.",
+  "dialog.unsaved.saveAndClose": "حفظ وإغلاق",
   "dialog.deleteWork.label": "تأكيد حذف العمل",
   "dialog.deleteWork.badge": "إجراء خطير",
   "dialog.deleteWork.title": "حذف العمل",

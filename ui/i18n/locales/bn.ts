@@ -174,6 +174,9 @@ export const bn: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "বর্তমান প্রজেক্টে অসংরক্ষিত পরিবর্তন আছে। অন্য প্রজেক্ট খোলার আগে কী করবেন বেছে নিন।",
   "dialog.unsaved.saveAndOpen": "সংরক্ষণ করে খুলুন",
+  "dialog.unsaved.subtitleClose":
+    "বর্তমান প্রজেক্টে অসংরক্ষিত পরিবর্তন আছে। উইন্ডো বন্ধ করার আগে কী করবেন বেছে নিন।",
+  "dialog.unsaved.saveAndClose": "সংরক্ষণ করে বন্ধ করুন",
   "dialog.deleteWork.label": "কাজ মোছার নিশ্চিতকরণ",
   "dialog.deleteWork.badge": "ঝুঁকিপূর্ণ পদক্ষেপ",
   "dialog.deleteWork.title": "কাজ মুছুন",

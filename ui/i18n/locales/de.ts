@@ -179,6 +179,9 @@ export const de: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Das aktuelle Projekt enthält ungespeicherte Änderungen. Wählen Sie, wie Sie fortfahren möchten, bevor ein anderes Projekt geöffnet wird.",
   "dialog.unsaved.saveAndOpen": "Speichern und öffnen",
+  "dialog.unsaved.subtitleClose":
+    "Das aktuelle Projekt enthält ungespeicherte Änderungen. Wählen Sie, wie Sie fortfahren möchten, bevor das Fenster geschlossen wird.",
+  "dialog.unsaved.saveAndClose": "Speichern und schließen",
   "dialog.deleteWork.label": "Löschen des Werks bestätigen",
   "dialog.deleteWork.badge": "Riskante Aktion",
   "dialog.deleteWork.title": "Werk löschen",

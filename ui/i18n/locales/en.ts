@@ -173,6 +173,9 @@ export const en = {
   "dialog.unsaved.subtitleOpen":
     "The current project has unsaved changes. Choose how to proceed before opening another project.",
   "dialog.unsaved.saveAndOpen": "Save and open",
+  "dialog.unsaved.subtitleClose":
+    "The current project has unsaved changes. Choose how to proceed before closing the window.",
+  "dialog.unsaved.saveAndClose": "Save and close",
   "dialog.deleteWork.label": "Delete Work Confirmation",
   "dialog.deleteWork.badge": "Dangerous action",
   "dialog.deleteWork.title": "Delete Work",

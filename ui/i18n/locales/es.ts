@@ -178,6 +178,9 @@ export const es: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "El proyecto actual tiene cambios sin guardar. Elige qué hacer antes de abrir otro.",
   "dialog.unsaved.saveAndOpen": "Guardar y abrir",
+  "dialog.unsaved.subtitleClose":
+    "El proyecto actual tiene cambios sin guardar. Elige qué hacer antes de cerrar la ventana.",
+  "dialog.unsaved.saveAndClose": "Guardar y cerrar",
   "dialog.deleteWork.label": "Confirmar eliminación del trabajo",
   "dialog.deleteWork.badge": "Acción peligrosa",
   "dialog.deleteWork.title": "Eliminar trabajo",

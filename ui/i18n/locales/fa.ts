@@ -174,6 +174,9 @@ export const fa: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "پروژه فعلی تغییرات ذخیره‌نشده دارد. پیش از باز کردن پروژه‌ای دیگر، نحوه ادامه را انتخاب کنید.",
   "dialog.unsaved.saveAndOpen": "ذخیره و باز کردن",
+  "dialog.unsaved.subtitleClose":
+    "پروژه فعلی تغییرات ذخیره‌نشده دارد. پیش از بستن پنجره، نحوه ادامه را انتخاب کنید.",
+  "dialog.unsaved.saveAndClose": "ذخیره و بستن",
   "dialog.deleteWork.label": "تأیید حذف اثر",
   "dialog.deleteWork.badge": "اقدام خطرناک",
   "dialog.deleteWork.title": "حذف اثر",

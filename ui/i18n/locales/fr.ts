@@ -178,6 +178,9 @@ export const fr: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Le projet actuel contient des modifications non enregistrées. Choisissez quoi faire avant d’en ouvrir un autre.",
   "dialog.unsaved.saveAndOpen": "Enregistrer et ouvrir",
+  "dialog.unsaved.subtitleClose":
+    "Le projet actuel contient des modifications non enregistrées. Choisissez quoi faire avant de fermer la fenêtre.",
+  "dialog.unsaved.saveAndClose": "Enregistrer et fermer",
   "dialog.deleteWork.label": "Confirmation de suppression de la création",
   "dialog.deleteWork.badge": "Action dangereuse",
   "dialog.deleteWork.title": "Supprimer la création",

@@ -173,6 +173,9 @@ export const he: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "בפרויקט הנוכחי יש שינויים שלא נשמרו. בחרו כיצד להמשיך לפני פתיחת פרויקט אחר.",
   "dialog.unsaved.saveAndOpen": "שמירה ופתיחה",
+  "dialog.unsaved.subtitleClose":
+    "בפרויקט הנוכחי יש שינויים שלא נשמרו. בחרו כיצד להמשיך לפני סגירת החלון.",
+  "dialog.unsaved.saveAndClose": "שמירה וסגירה",
   "dialog.deleteWork.label": "אישור מחיקת עבודה",
   "dialog.deleteWork.badge": "פעולה מסוכנת",
   "dialog.deleteWork.title": "מחיקת עבודה",

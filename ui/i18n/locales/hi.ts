@@ -175,6 +175,9 @@ export const hi: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "मौजूदा प्रोजेक्ट में बिना सहेजे बदलाव हैं। दूसरा प्रोजेक्ट खोलने से पहले चुनें कि क्या करना है।",
   "dialog.unsaved.saveAndOpen": "सहेजें और खोलें",
+  "dialog.unsaved.subtitleClose":
+    "मौजूदा प्रोजेक्ट में बिना सहेजे बदलाव हैं। विंडो बंद करने से पहले चुनें कि क्या करना है।",
+  "dialog.unsaved.saveAndClose": "सहेजें और बंद करें",
   "dialog.deleteWork.label": "रचना हटाने की पुष्टि",
   "dialog.deleteWork.badge": "जोखिम भरी कार्रवाई",
   "dialog.deleteWork.title": "रचना हटाएँ",

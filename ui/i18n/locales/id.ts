@@ -174,6 +174,9 @@ export const id: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Ada perubahan yang belum disimpan di proyek ini. Pilih tindakan sebelum membuka proyek lain.",
   "dialog.unsaved.saveAndOpen": "Simpan dan buka",
+  "dialog.unsaved.subtitleClose":
+    "Ada perubahan yang belum disimpan di proyek ini. Pilih tindakan sebelum menutup jendela.",
+  "dialog.unsaved.saveAndClose": "Simpan dan tutup",
   "dialog.deleteWork.label": "Konfirmasi Hapus Karya",
   "dialog.deleteWork.badge": "Tindakan berbahaya",
   "dialog.deleteWork.title": "Hapus Karya",

@@ -178,6 +178,9 @@ export const it: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Il progetto attuale ha modifiche non salvate. Scegli come procedere prima di aprirne un altro.",
   "dialog.unsaved.saveAndOpen": "Salva e apri",
+  "dialog.unsaved.subtitleClose":
+    "Il progetto attuale ha modifiche non salvate. Scegli come procedere prima di chiudere la finestra.",
+  "dialog.unsaved.saveAndClose": "Salva e chiudi",
   "dialog.deleteWork.label": "Conferma eliminazione del lavoro",
   "dialog.deleteWork.badge": "Azione pericolosa",
   "dialog.deleteWork.title": "Elimina lavoro",

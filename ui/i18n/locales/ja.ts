@@ -177,6 +177,9 @@ export const ja: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "現在のプロジェクトに未保存の変更があります。別のプロジェクトを開く前に操作を選んでください。",
   "dialog.unsaved.saveAndOpen": "保存して開く",
+  "dialog.unsaved.subtitleClose":
+    "現在のプロジェクトに未保存の変更があります。ウィンドウを閉じる前に操作を選んでください。",
+  "dialog.unsaved.saveAndClose": "保存して閉じる",
   "dialog.deleteWork.label": "作品の削除の確認",
   "dialog.deleteWork.badge": "危険な操作",
   "dialog.deleteWork.title": "作品を削除",

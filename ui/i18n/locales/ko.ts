@@ -175,6 +175,9 @@ export const ko: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "현재 프로젝트에 저장하지 않은 변경 사항이 있습니다. 다른 프로젝트를 열기 전에 처리 방법을 선택하세요.",
   "dialog.unsaved.saveAndOpen": "저장 후 열기",
+  "dialog.unsaved.subtitleClose":
+    "현재 프로젝트에 저장하지 않은 변경 사항이 있습니다. 창을 닫기 전에 처리 방법을 선택하세요.",
+  "dialog.unsaved.saveAndClose": "저장 후 닫기",
   "dialog.deleteWork.label": "작품 삭제 확인",
   "dialog.deleteWork.badge": "위험한 작업",
   "dialog.deleteWork.title": "작품 삭제",

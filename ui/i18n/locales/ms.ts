@@ -174,6 +174,9 @@ export const ms: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Projek semasa mempunyai perubahan yang belum disimpan. Pilih tindakan sebelum membuka projek lain.",
   "dialog.unsaved.saveAndOpen": "Simpan dan buka",
+  "dialog.unsaved.subtitleClose":
+    "Projek semasa mempunyai perubahan yang belum disimpan. Pilih tindakan sebelum menutup tetingkap.",
+  "dialog.unsaved.saveAndClose": "Simpan dan tutup",
   "dialog.deleteWork.label": "Pengesahan Padam Karya",
   "dialog.deleteWork.badge": "Tindakan berbahaya",
   "dialog.deleteWork.title": "Padam Karya",

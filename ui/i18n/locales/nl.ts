@@ -179,6 +179,9 @@ export const nl: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Het huidige project heeft niet-opgeslagen wijzigingen. Kies wat je wilt doen voordat je een ander project opent.",
   "dialog.unsaved.saveAndOpen": "Opslaan en openen",
+  "dialog.unsaved.subtitleClose":
+    "Het huidige project heeft niet-opgeslagen wijzigingen. Kies wat je wilt doen voordat je het venster sluit.",
+  "dialog.unsaved.saveAndClose": "Opslaan en sluiten",
   "dialog.deleteWork.label": "Verwijderen van creatie bevestigen",
   "dialog.deleteWork.badge": "Riskante actie",
   "dialog.deleteWork.title": "Creatie verwijderen",

@@ -175,6 +175,9 @@ export const pl: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Bieżący projekt ma niezapisane zmiany. Wybierz, co zrobić przed otwarciem innego projektu.",
   "dialog.unsaved.saveAndOpen": "Zapisz i otwórz",
+  "dialog.unsaved.subtitleClose":
+    "Bieżący projekt ma niezapisane zmiany. Wybierz, co zrobić przed zamknięciem okna.",
+  "dialog.unsaved.saveAndClose": "Zapisz i zamknij",
   "dialog.deleteWork.label": "Potwierdzenie usunięcia pracy",
   "dialog.deleteWork.badge": "Niebezpieczna operacja",
   "dialog.deleteWork.title": "Usuń pracę",

@@ -179,6 +179,9 @@ export const pt: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "O projeto atual tem alterações não guardadas. Escolha o que fazer antes de abrir outro projeto.",
   "dialog.unsaved.saveAndOpen": "Guardar e abrir",
+  "dialog.unsaved.subtitleClose":
+    "O projeto atual tem alterações não guardadas. Escolha o que fazer antes de fechar a janela.",
+  "dialog.unsaved.saveAndClose": "Guardar e fechar",
   "dialog.deleteWork.label": "Confirmar eliminação do trabalho",
   "dialog.deleteWork.badge": "Ação perigosa",
   "dialog.deleteWork.title": "Eliminar trabalho",

@@ -176,6 +176,9 @@ export const pt_BR: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "O projeto atual tem alterações não salvas. Escolha o que fazer antes de abrir outro projeto.",
   "dialog.unsaved.saveAndOpen": "Salvar e abrir",
+  "dialog.unsaved.subtitleClose":
+    "O projeto atual tem alterações não salvas. Escolha o que fazer antes de fechar a janela.",
+  "dialog.unsaved.saveAndClose": "Salvar e fechar",
   "dialog.deleteWork.label": "Confirmar exclusão do trabalho",
   "dialog.deleteWork.badge": "Ação perigosa",
   "dialog.deleteWork.title": "Excluir trabalho",

@@ -178,6 +178,9 @@ export const ru: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "В текущем проекте есть несохранённые изменения. Выберите действие перед открытием другого проекта.",
   "dialog.unsaved.saveAndOpen": "Сохранить и открыть",
+  "dialog.unsaved.subtitleClose":
+    "В текущем проекте есть несохранённые изменения. Выберите действие перед закрытием окна.",
+  "dialog.unsaved.saveAndClose": "Сохранить и закрыть",
   "dialog.deleteWork.label": "Подтверждение удаления работы",
   "dialog.deleteWork.badge": "Опасное действие",
   "dialog.deleteWork.title": "Удалить работу",

@@ -174,6 +174,9 @@ export const sw: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Mradi wa sasa una mabadiliko ambayo hayajahifadhiwa. Chagua la kufanya kabla ya kufungua mradi mwingine.",
   "dialog.unsaved.saveAndOpen": "Hifadhi na ufungue",
+  "dialog.unsaved.subtitleClose":
+    "Mradi wa sasa una mabadiliko ambayo hayajahifadhiwa. Chagua la kufanya kabla ya kufunga dirisha.",
+  "dialog.unsaved.saveAndClose": "Hifadhi na ufunge",
   "dialog.deleteWork.label": "Uthibitisho wa Kufuta Kazi",
   "dialog.deleteWork.badge": "Kitendo hatari",
   "dialog.deleteWork.title": "Futa Kazi",

@@ -174,6 +174,9 @@ export const ta: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "இந்தத் திட்டத்தில் சேமிக்காத மாற்றங்கள் உள்ளன. வேறு திட்டத்தைத் திறக்கும் முன் என்ன செய்வதெனத் தேர்வுசெய்யவும்.",
   "dialog.unsaved.saveAndOpen": "சேமித்துத் திற",
+  "dialog.unsaved.subtitleClose":
+    "இந்தத் திட்டத்தில் சேமிக்காத மாற்றங்கள் உள்ளன. சாளரத்தை மூடும் முன் என்ன செய்வதெனத் தேர்வுசெய்யவும்.",
+  "dialog.unsaved.saveAndClose": "சேமித்து மூடு",
   "dialog.deleteWork.label": "படைப்பை நீக்க உறுதிப்படுத்தல்",
   "dialog.deleteWork.badge": "ஆபத்தான செயல்",
   "dialog.deleteWork.title": "படைப்பை நீக்கு",

@@ -173,6 +173,9 @@ export const th: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "โปรเจกต์ปัจจุบันมีการเปลี่ยนแปลงที่ยังไม่บันทึก โปรดเลือกวิธีดำเนินการก่อนเปิดโปรเจกต์อื่น",
   "dialog.unsaved.saveAndOpen": "บันทึกและเปิด",
+  "dialog.unsaved.subtitleClose":
+    "โปรเจกต์ปัจจุบันมีการเปลี่ยนแปลงที่ยังไม่บันทึก โปรดเลือกวิธีดำเนินการก่อนปิดหน้าต่าง",
+  "dialog.unsaved.saveAndClose": "บันทึกและปิด",
   "dialog.deleteWork.label": "ยืนยันการลบผลงาน",
   "dialog.deleteWork.badge": "การดำเนินการที่มีความเสี่ยง",
   "dialog.deleteWork.title": "ลบผลงาน",

@@ -179,6 +179,9 @@ export const tl: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "May mga pagbabagong hindi pa naka-save sa proyektong ito. Piliin ang gagawin bago magbukas ng ibang proyekto.",
   "dialog.unsaved.saveAndOpen": "I-save at magbukas",
+  "dialog.unsaved.subtitleClose":
+    "May mga pagbabagong hindi pa naka-save sa proyektong ito. Piliin ang gagawin bago isara ang window.",
+  "dialog.unsaved.saveAndClose": "I-save at isara",
   "dialog.deleteWork.label": "Kumpirmasyon sa Pagbura ng Gawa",
   "dialog.deleteWork.badge": "Mapanganib na aksiyon",
   "dialog.deleteWork.title": "Burahin ang Gawa",

@@ -177,6 +177,9 @@ export const tr: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Geçerli projede kaydedilmemiş değişiklikler var. Başka bir proje açmadan önce ne yapılacağını seçin.",
   "dialog.unsaved.saveAndOpen": "Kaydet ve aç",
+  "dialog.unsaved.subtitleClose":
+    "Geçerli projede kaydedilmemiş değişiklikler var. Pencereyi kapatmadan önce ne yapılacağını seçin.",
+  "dialog.unsaved.saveAndClose": "Kaydet ve kapat",
   "dialog.deleteWork.label": "Çalışmayı Silme Onayı",
   "dialog.deleteWork.badge": "Tehlikeli işlem",
   "dialog.deleteWork.title": "Çalışmayı Sil",

@@ -177,6 +177,9 @@ export const uk: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "У поточному проєкті є незбережені зміни. Виберіть дію перед відкриттям іншого проєкту.",
   "dialog.unsaved.saveAndOpen": "Зберегти й відкрити",
+  "dialog.unsaved.subtitleClose":
+    "У поточному проєкті є незбережені зміни. Виберіть дію перед закриттям вікна.",
+  "dialog.unsaved.saveAndClose": "Зберегти й закрити",
   "dialog.deleteWork.label": "Підтвердження видалення роботи",
   "dialog.deleteWork.badge": "Небезпечна дія",
   "dialog.deleteWork.title": "Видалити роботу",

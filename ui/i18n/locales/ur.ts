@@ -174,6 +174,9 @@ export const ur: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "موجودہ پروجیکٹ کی کچھ تبدیلیاں محفوظ نہیں ہوئیں۔ دوسرا پروجیکٹ کھولنے سے پہلے طے کریں کہ کیا کرنا ہے۔",
   "dialog.unsaved.saveAndOpen": "محفوظ کر کے کھولیں",
+  "dialog.unsaved.subtitleClose":
+    "موجودہ پروجیکٹ کی کچھ تبدیلیاں محفوظ نہیں ہوئیں۔ ونڈو بند کرنے سے پہلے طے کریں کہ کیا کرنا ہے۔",
+  "dialog.unsaved.saveAndClose": "محفوظ کر کے بند کریں",
   "dialog.deleteWork.label": "تخلیق حذف کرنے کی تصدیق",
   "dialog.deleteWork.badge": "خطرناک عمل",
   "dialog.deleteWork.title": "تخلیق حذف کریں",

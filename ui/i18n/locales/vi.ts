@@ -173,6 +173,9 @@ export const vi: Dictionary = {
   "dialog.unsaved.subtitleOpen":
     "Dự án hiện tại có thay đổi chưa lưu. Hãy chọn cách xử lý trước khi mở dự án khác.",
   "dialog.unsaved.saveAndOpen": "Lưu và mở",
+  "dialog.unsaved.subtitleClose":
+    "Dự án hiện tại có thay đổi chưa lưu. Hãy chọn cách xử lý trước khi đóng cửa sổ.",
+  "dialog.unsaved.saveAndClose": "Lưu và đóng",
   "dialog.deleteWork.label": "Xác nhận xóa tác phẩm",
   "dialog.deleteWork.badge": "Thao tác nguy hiểm",
   "dialog.deleteWork.title": "Xóa tác phẩm",

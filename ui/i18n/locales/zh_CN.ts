@@ -170,6 +170,8 @@ export const zh_CN: Dictionary = {
   "dialog.unsaved.saveAndNew": "保存并新建",
   "dialog.unsaved.subtitleOpen": "当前项目有未保存的更改，请在打开其他项目前选择处理方式。",
   "dialog.unsaved.saveAndOpen": "保存并打开",
+  "dialog.unsaved.subtitleClose": "当前项目有未保存的更改，请在关闭窗口前选择处理方式。",
+  "dialog.unsaved.saveAndClose": "保存并关闭",
   "dialog.deleteWork.label": "确认删除作品",
   "dialog.deleteWork.badge": "危险操作",
   "dialog.deleteWork.title": "删除作品",

@@ -165,6 +165,8 @@ export const zh_TW: Dictionary = {
   "dialog.unsaved.saveAndNew": "儲存並新增",
   "dialog.unsaved.subtitleOpen": "目前的專案有未儲存的變更，請在開啟其他專案前選擇處理方式。",
   "dialog.unsaved.saveAndOpen": "儲存並開啟",
+  "dialog.unsaved.subtitleClose": "目前的專案有未儲存的變更，請在關閉視窗前選擇處理方式。",
+  "dialog.unsaved.saveAndClose": "儲存並關閉",
   "dialog.deleteWork.label": "確認刪除作品",
   "dialog.deleteWork.badge": "危險操作",
   "dialog.deleteWork.title": "刪除作品",
