@@ -52,9 +52,16 @@ Result<CopyName> copy_name(const fs::path& source) {
                   fmt::format("{:016x}", fnv1a(fmt::format("{}:{}", size, ticks)))};
 }
 
-std::string picture_size_filter(const MediaStreamInfo& video) {
-  if (video.height.value_or(0) > max_lines) return fmt::format("scale=-2:{}", max_lines);
-  return even_size_filter();
+/// Scaled rather than cropped to an even size: the preview stretches the copy over the source's
+/// box, so the picture keeps its place there.
+/// The colours are turned into the export's own, read from the source as the export reads them.
+std::string picture_filter(const MediaStreamInfo& video) {
+  const std::string size = video.height.value_or(0) > max_lines
+                               ? fmt::format("-2:{}", max_lines)
+                               : std::string("trunc(iw/2)*2:trunc(ih/2)*2");
+  return fmt::format(
+      "scale={}:in_color_matrix={}:out_color_matrix=bt709:out_range=tv,format=yuv420p", size,
+      video.is_untagged_hd ? "bt709" : "auto");
 }
 
 Result<CopyPlan> plan_copy(const MediaInfo& info) {
@@ -72,15 +79,16 @@ Result<CopyPlan> plan_copy(const MediaInfo& info) {
   if (info.video) {
     return CopyPlan{
         CopyKind::video,
-        join_args({{"-map", "0:v:0", "-map", "0:a:0?", "-sn", "-dn", "-map_chapters", "-1", "-vf",
-                    picture_size_filter(*info.video),
-                    // Every frame keeps its time, so that the copy shows what the export takes.
-                    "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-crf",
-                    "18", "-pix_fmt", "yuv420p",
-                    // The web view seeks from the key frame before, so seeks stay quick.
-                    "-force_key_frames", "expr:gte(t,n_forced*0.5)"},
-                   sound,
-                   {"-movflags", "+faststart", "-f", "mp4"}}),
+        join_args(
+            {{"-map", "0:v:0", "-map", "0:a:0?", "-sn", "-dn", "-map_chapters", "-1", "-vf",
+              picture_filter(*info.video), "-colorspace", "bt709", "-color_primaries", "bt709",
+              "-color_trc", "bt709", "-color_range", "tv",
+              // Every frame keeps its time, so that the copy shows what the export takes.
+              "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+              // The web view seeks from the key frame before, so seeks stay quick.
+              "-force_key_frames", "expr:gte(t,n_forced*0.5)"},
+             sound,
+             {"-movflags", "+faststart", "-f", "mp4"}}),
         ".mp4"};
   }
   if (info.audio) {
