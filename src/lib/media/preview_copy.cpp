@@ -60,8 +60,9 @@ std::string picture_filter(const MediaStreamInfo& video) {
                                ? fmt::format("-2:{}", max_lines)
                                : std::string("trunc(iw/2)*2:trunc(ih/2)*2");
   return fmt::format(
-      "scale={}:in_color_matrix={}:out_color_matrix=bt709:out_range=tv,format=yuv420p", size,
-      video.is_untagged_hd ? "bt709" : "auto");
+      "scale={}:in_color_matrix={}:out_color_matrix=bt709:out_range=tv:flags=lanczos,format="
+      "yuv420p",
+      size, video.is_untagged_hd ? "bt709" : "auto");
 }
 
 Result<CopyPlan> plan_copy(const MediaInfo& info) {
