@@ -39,126 +39,59 @@ function waves(width: number, height: number) {
   );
 }
 
-interface Format {
-  name: string;
-  file: string;
-  /** Whether the web view shows it as it is, as measured. */
-  plays: boolean;
-  args: string[];
-  size?: string;
-}
+/** Name, file, whether the web view shows it as it is (as measured), and ffmpeg's output options. */
+type Format = [name: string, file: string, plays: boolean, args: string, size?: string];
 
 const FORMATS: Format[] = [
-  { name: "H.264 in MP4", file: "h264.mp4", plays: true, args: ["-c:v", "libx264", "-c:a", "aac"] },
-  {
-    name: "HEVC in MOV",
-    file: "hevc.mov",
-    plays: false,
-    args: ["-c:v", "libx265", "-tag:v", "hvc1", "-x265-params", "log-level=error", "-c:a", "aac"],
-  },
-  {
-    name: "ProRes in MOV",
-    file: "prores.mov",
-    plays: false,
-    args: ["-c:v", "prores_ks", "-pix_fmt", "yuv422p10le", "-c:a", "pcm_s16le"],
-  },
-  {
-    name: "DNxHD in MOV",
-    file: "dnxhd.mov",
-    plays: false,
-    args: ["-c:v", "dnxhd", "-profile:v", "dnxhr_lb", "-pix_fmt", "yuv422p", "-c:a", "pcm_s16le"],
-  },
-  {
-    name: "Theora",
-    file: "theora.ogv",
-    plays: false,
-    args: ["-c:v", "libtheora", "-q:v", "10", "-c:a", "libvorbis"],
-  },
-  {
-    name: "MPEG-TS .mts",
-    file: "camera.mts",
-    plays: false,
-    args: ["-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"],
-  },
-  {
-    name: "MPEG-TS .m2ts",
-    file: "camera.m2ts",
-    plays: false,
-    args: ["-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"],
-  },
-  {
-    name: "MPEG-2 .mpg",
-    file: "mpeg2.mpg",
-    plays: false,
-    args: ["-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2", "-f", "vob"],
-  },
-  {
-    name: "MPEG-4 Part 2 AVI",
-    file: "mpeg4.avi",
-    plays: false,
-    args: ["-c:v", "mpeg4", "-q:v", "2", "-c:a", "libmp3lame"],
-  },
-  {
-    name: "Motion JPEG AVI",
-    file: "mjpeg.avi",
-    plays: false,
-    args: ["-c:v", "mjpeg", "-q:v", "2", "-pix_fmt", "yuvj420p", "-c:a", "pcm_s16le"],
-  },
-  {
-    name: "VP9 in WebM",
-    file: "vp9.webm",
-    plays: true,
-    args: [
-      "-c:v",
-      "libvpx-vp9",
-      "-crf",
-      "20",
-      "-b:v",
-      "0",
-      "-deadline",
-      "realtime",
-      "-cpu-used",
-      "8",
-      "-c:a",
-      "libopus",
-    ],
-  },
-  {
-    name: "AV1 in WebM",
-    file: "av1.webm",
-    plays: true,
-    args: [
-      "-c:v",
-      "libaom-av1",
-      "-crf",
-      "20",
-      "-cpu-used",
-      "8",
-      "-row-mt",
-      "1",
-      "-colorspace",
-      "bt709",
-      "-color_primaries",
-      "bt709",
-      "-color_trc",
-      "bt709",
-      "-c:a",
-      "libopus",
-    ],
-  },
-  {
-    name: "an odd-sized MPEG-2 program stream",
-    file: "city.mpg",
-    plays: false,
-    size: "720x405",
-    args: ["-c:v", "mpeg2video", "-q:v", "2", "-c:a", "mp2", "-f", "vob"],
-  },
+  ["H.264 in MP4", "h264.mp4", true, "-c:v libx264 -c:a aac"],
+  [
+    "HEVC in MOV",
+    "hevc.mov",
+    false,
+    "-c:v libx265 -tag:v hvc1 -x265-params log-level=error -c:a aac",
+  ],
+  ["ProRes in MOV", "prores.mov", false, "-c:v prores_ks -pix_fmt yuv422p10le -c:a pcm_s16le"],
+  [
+    "DNxHD in MOV",
+    "dnxhd.mov",
+    false,
+    "-c:v dnxhd -profile:v dnxhr_lb -pix_fmt yuv422p -c:a pcm_s16le",
+  ],
+  ["Theora", "theora.ogv", false, "-c:v libtheora -q:v 10 -c:a libvorbis"],
+  ["MPEG-TS .mts", "camera.mts", false, "-c:v libx264 -c:a ac3 -f mpegts"],
+  ["MPEG-TS .m2ts", "camera.m2ts", false, "-c:v libx264 -c:a ac3 -f mpegts"],
+  ["MPEG-2 .mpg", "mpeg2.mpg", false, "-c:v mpeg2video -q:v 2 -c:a mp2 -f vob"],
+  ["MPEG-4 Part 2 AVI", "mpeg4.avi", false, "-c:v mpeg4 -q:v 2 -c:a libmp3lame"],
+  ["Motion JPEG AVI", "mjpeg.avi", false, "-c:v mjpeg -q:v 2 -pix_fmt yuvj420p -c:a pcm_s16le"],
+  [
+    "VP9 in WebM",
+    "vp9.webm",
+    true,
+    "-c:v libvpx-vp9 -crf 20 -b:v 0 -deadline realtime -cpu-used 8 -c:a libopus",
+  ],
+  // Tagged, as AV1 encoders tag their files: the web view takes untagged AV1 for BT.709.
+  [
+    "AV1 in WebM",
+    "av1.webm",
+    true,
+    "-c:v libaom-av1 -crf 20 -cpu-used 8 -row-mt 1 -colorspace bt709 -color_primaries bt709 -color_trc bt709 -c:a libopus",
+  ],
+  [
+    "an odd-sized MPEG-2 program stream",
+    "city.mpg",
+    false,
+    "-c:v mpeg2video -q:v 2 -c:a mp2 -f vob",
+    "720x405",
+  ],
 ];
 
-const cases = FORMATS.map((format, index) => ({
-  ...format,
+const cases = FORMATS.map(([name, file, plays, args, size], index) => ({
+  name,
+  plays,
+  args: args.split(" "),
+  size,
   index,
-  path: app.path(join("media", format.file)),
+  path: app.path(join("media", file)),
   /** Half a second into the clip. */
   frame: Math.round(((index * CLIP_MS + 500) * FPS) / 1000),
 }));
