@@ -23,6 +23,10 @@ export function AssetCardFace({ item }: { item: MediaItem }) {
       {previewText && (
         <div
           className={`asset-preview-status ${source?.status ?? ""}`}
+          // The share that is done fills the strip, which shows it when the text is cut short.
+          style={{
+            backgroundSize: `${source?.status === "preparing" ? source.percent * 100 : 0}% 100%`,
+          }}
           title={previewText}
           role="status"
         >
