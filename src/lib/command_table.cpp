@@ -7,6 +7,7 @@
 #include "lib/library/works.h"
 #include "lib/media/audio.h"
 #include "lib/media/filmstrip.h"
+#include "lib/media/preview_copy.h"
 #include "lib/media/probe.h"
 #include "lib/media/reverse.h"
 #include "lib/media/thumbnail.h"
@@ -35,6 +36,7 @@ std::span<const Command> command_table() {
               "frameCount"),
       command("ffmpeg_extract_audio", sync, ffmpeg_extract_audio, "inputPath", "outputDir"),
       command("ffmpeg_reverse_video", async, ffmpeg_reverse_video, "inputPath"),
+      command("ffmpeg_make_preview_copy", async, ffmpeg_make_preview_copy, "inputPath"),
       // Works, library and fonts
       command("works_load", sync, works_load),
       command("works_upsert_from_project", sync, works_upsert_from_project, "projectJson",

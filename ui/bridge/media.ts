@@ -31,3 +31,16 @@ export async function describeMedia(path: string): Promise<MediaFacts> {
   const thumbPath = mediaInfo && (await extractThumbnailOrNull(path, assetKind));
   return { assetKind, mediaInfo, thumbPath };
 }
+
+/** The payload of the preview copy's events. */
+export interface PreviewCopyEvent {
+  input_path: string;
+  /** From 0 to 1. */
+  percent: number;
+  path: string | null;
+  error: string | null;
+}
+
+/** Answers the path of a copy that the web view can show; only the preview reads it. */
+export const makePreviewCopy = (inputPath: string) =>
+  invoke<string>("ffmpeg_make_preview_copy", { inputPath });

@@ -1,6 +1,7 @@
 import { filePathToAssetUrl } from "../bridge/host";
 import { clamp } from "../model/math";
 import { clipSpeed } from "../model/project";
+import { previewSources } from "./previewSources";
 import type { ActiveClip } from "./activeClips";
 import type { Slot } from "./slots";
 import { clipLevel } from "./sound";
@@ -26,6 +27,8 @@ const clampMediaPlaybackRate = (rate: number) => clamp(rate, 0.0625, 16);
 export abstract class MediaLayer<Element extends HTMLMediaElement> implements Slot {
   currentClipId: string | null = null;
   currentAssetPath: string | null = null;
+  /** The medium itself, whose preview copy `currentAssetPath` may be. */
+  private currentSourcePath: string | null = null;
   protected readonly sourceNode: MediaElementAudioSourceNode;
   protected readonly gainNode: GainNode;
   /** Where the element was last sent, until it runs on from there. */
@@ -37,6 +40,10 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     output: AudioNode,
   ) {
     element.preload = "auto";
+    element.addEventListener("error", () => {
+      const source = this.currentSourcePath;
+      if (source && source === this.currentAssetPath) previewSources.failedInPage(source);
+    });
     this.sourceNode = audioCtx.createMediaElementSource(element);
     this.gainNode = audioCtx.createGain();
     this.gainNode.connect(output);
@@ -68,6 +75,7 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
   release() {
     this.currentClipId = null;
     this.currentAssetPath = null;
+    this.currentSourcePath = null;
     this.element.pause();
     this.element.removeAttribute("src");
     // Only a reload makes the element let go of its decoder and its file.
@@ -78,8 +86,9 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     return track.muted;
   }
 
-  protected take({ clip, assetPath }: ActiveClip) {
+  protected take({ clip, assetPath, sourcePath }: ActiveClip) {
     if (assetPath !== this.currentAssetPath) this.element.src = filePathToAssetUrl(assetPath);
+    this.currentSourcePath = sourcePath;
     this.heldAtS = null;
     this.currentClipId = clip.id;
     this.currentAssetPath = assetPath;

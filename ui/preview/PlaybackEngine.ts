@@ -3,11 +3,12 @@ import { clamp } from "../model/math";
 import { calculateTotalMs } from "../model/project";
 import { EMPTY_RECT } from "../model/stage";
 import type { KivoProject, Rect } from "../model/types";
-import { type ActiveClip, collectActiveClips } from "./activeClips";
+import { type ActiveClip, collectActiveClips, previewKind } from "./activeClips";
 import { AudioLayer } from "./AudioLayer";
 import { Compositor } from "./Compositor";
 import { ImageLayer } from "./ImageLayer";
 import { PlaybackClock } from "./PlaybackClock";
+import { previewSources } from "./previewSources";
 import { assignSlots, type PictureSlot } from "./slots";
 import { VideoLayer } from "./VideoLayer";
 
@@ -43,6 +44,10 @@ export class PlaybackEngine {
   private shown: [PictureSlot, ActiveClip][] = [];
   /** Tells whether the canvas still shows the current pictures; null forces a new frame. */
   private drawnScene: string | null = null;
+  /** A copy that has become ready replaces its source in the slots at once. */
+  private readonly stopFollowingSources = previewSources.subscribe(() => {
+    if (!this.clock.isPlaying) this.showTime(this.playheadMs);
+  });
 
   constructor(
     canvas: HTMLCanvasElement,
@@ -128,13 +133,14 @@ export class PlaybackEngine {
     if (!image) {
       image = new Image();
       image.onerror = () => console.warn("[getOrCreateImage] 图片加载失败:", path);
-      image.src = filePathToAssetUrl(path);
+      image.src = filePathToAssetUrl(previewSources.sourceOf(path));
       this.imageElements.set(path, image);
     }
     return image;
   }
 
   destroy() {
+    this.stopFollowingSources();
     this.pause();
     for (const layer of [...this.videoLayers, ...this.imageLayers, ...this.audioLayers]) {
       layer.release();
@@ -168,6 +174,9 @@ export class PlaybackEngine {
     const transport = { timeMs: this.playheadMs, playing, rate };
     const lookAheadMs = playing ? LOOK_AHEAD_MS * rate : 0;
     const active = collectActiveClips(this.project, this.playheadMs, lookAheadMs);
+    for (const entry of [...active.video, ...active.image, ...active.audio]) {
+      previewSources.prepare(entry.sourcePath, previewKind(entry));
+    }
 
     const videos = assignSlots(this.videoLayers, active.video);
     const images = assignSlots(this.imageLayers, active.image);

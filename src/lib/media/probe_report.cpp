@@ -77,7 +77,7 @@ bool is_sound_or_real_video(const json::Value& stream) {
 }
 
 bool is_image_format(std::string_view format_name) {
-  constexpr std::array marks{"image2", "png", "mjpeg", "jpeg", "bmp", "webp", "gif"};
+  constexpr std::array marks{"image2", "png", "mjpeg", "jpeg", "bmp", "webp", "gif", "tiff"};
   return std::ranges::any_of(
       marks, [&](const char* mark) { return format_name.find(mark) != std::string_view::npos; });
 }

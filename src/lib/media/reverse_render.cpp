@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "lib/media/preview_copy.h"
 #include "lib/media/probe.h"
 #include "lib/media/tool.h"
+#include "utils/parse_number.h"
 #include "utils/text.h"
 
 namespace kivo {
@@ -63,9 +66,9 @@ Stream picture_stream(const MediaStreamInfo& video, double piece_bytes) {
   return {
       .extension = "mp4",
       // A quick, nearly lossless copy with a key frame every so many frames, cut at each of them.
-      .cut_options = {"-an", "-vsync", "cfr", "-c:v", "libx264", "-preset", "superfast", "-crf",
-                      "14", "-bf", "0", "-g", fmt::format("{}", frames), "-sc_threshold", "0",
-                      "-segment_time", "0.0001"},
+      .cut_options = {"-an", "-vf", even_size_filter(), "-vsync", "cfr", "-c:v", "libx264",
+                      "-preset", "superfast", "-crf", "14", "-bf", "0", "-g",
+                      fmt::format("{}", frames), "-sc_threshold", "0", "-segment_time", "0.0001"},
       // The joins need a length finer than milliseconds, and no reordered frames to overlap them.
       .reverse_options = join_args(
           {{"-vf", "reverse"}, picture_encoding(), {"-bf", "0", "-movie_timescale", "1000000"}}),
@@ -182,14 +185,85 @@ class PiecewiseReversal {
   Result<ProcessOutput> last_run_;
 };
 
-Result<ProcessOutput> render_whole(std::string_view input_path, std::string_view output_path) {
-  return run_tool("ffmpeg",
-                  join_args({{"-y"},
-                             ffmpeg_input_args(input_path),
-                             {"-vf", "reverse", "-af", fmt::format("areverse,{}", sound_from_zero)},
-                             picture_encoding(),
-                             sound_encoding(),
-                             ffmpeg_output_args(output_path)}));
+/// Where a stream's decoded frames begin and end, in seconds of the file's own clock. Packets would
+/// not do: a sound encoder's priming packets lie before the start, and its decoder drops them.
+struct Span {
+  double start = 0;
+  double end = 0;
+};
+
+/// Reads the frames of the stream in this interval of ffprobe's "-read_intervals".
+std::optional<Span> frames_span(std::string_view input_path, std::string_view stream,
+                                std::string_view interval) {
+  const auto output =
+      run_tool("ffprobe", join_args({{"-v", "error", "-select_streams", std::string(stream),
+                                      "-read_intervals", std::string(interval), "-show_entries",
+                                      "frame=pts_time,pkt_duration_time,duration_time", "-of",
+                                      "default=noprint_wrappers=1"},
+                                     ffprobe_input_args(input_path)}));
+  if (!output || !output->status.success()) return std::nullopt;
+  std::optional<Span> span;
+  std::optional<double> pts;
+  std::string_view rest = output->out;
+  while (!rest.empty()) {
+    const auto line_end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, line_end);
+    rest.remove_prefix(std::min(line_end + 1, rest.size()));
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    const std::string_view key = line.substr(0, equals);
+    const auto value = parse_number<double>(line.substr(equals + 1));
+    if (key == "pts_time") {
+      pts = value;
+      if (!pts) continue;
+      if (!span) span = Span{*pts, *pts};
+      span->start = std::min(span->start, *pts);
+      span->end = std::max(span->end, *pts);
+    } else if (pts && value && span) {
+      span->end = std::max(span->end, *pts + *value);
+    }
+  }
+  return span;
+}
+
+std::optional<Span> stream_span(std::string_view input_path, std::string_view stream,
+                                double seconds) {
+  // A sound decoder drops its first packets, which count as read all the same.
+  const auto first = frames_span(input_path, stream, "%+#8");
+  // A seek lands before the time that it names, so three seconds take in every format's last
+  // frames.
+  const auto last =
+      frames_span(input_path, stream, fmt::format("{:.3f}%", std::max(0.0, seconds - 3)));
+  if (!first || !last) return std::nullopt;
+  return Span{first->start, last->end};
+}
+
+/// Backwards, the last picture comes first, at time zero, and each sound must keep its distance
+/// from the pictures: a sound that went on after the last picture is cut, and one that ended
+/// before it begins after a silence.
+Args whole_stream_args(std::string_view input_path, double seconds) {
+  const auto picture = stream_span(input_path, "v:0", seconds);
+  const auto sound = stream_span(input_path, "a:0", seconds);
+  if (!picture || !sound) {
+    return {"-vf", fmt::format("reverse,{}", even_size_filter()), "-af",
+            fmt::format("areverse,{}", sound_from_zero)};
+  }
+  // Both reverse filters keep the times of their input and reorder only the content.
+  const double sound_shift = picture->end - sound->start - sound->end;
+  return {"-copyts", "-vf",
+          fmt::format("reverse,setpts=PTS-{:.6f}/TB,{}", picture->start, even_size_filter()), "-af",
+          fmt::format("areverse,asetpts=PTS+({:.6f})/TB,{}", sound_shift, sound_from_zero)};
+}
+
+Result<ProcessOutput> render_whole(std::string_view input_path, std::string_view output_path,
+                                   double seconds) {
+  return run_tool("ffmpeg", join_args({{"-y"},
+                                       ffmpeg_input_args(input_path),
+                                       {"-map", "0:v:0", "-map", "0:a:0?"},
+                                       whole_stream_args(input_path, seconds),
+                                       picture_encoding(),
+                                       sound_encoding(),
+                                       ffmpeg_output_args(output_path)}));
 }
 
 }  // namespace
@@ -199,7 +273,7 @@ Result<ProcessOutput> render_reversed(std::string_view input_path, std::string_v
   // An input that cannot be probed is left for ffmpeg to refuse.
   const auto input = probe_media(input_path);
   if (!input || !needs_pieces(*input, max_decoded_bytes)) {
-    return render_whole(input_path, output_path);
+    return render_whole(input_path, output_path, input ? seconds_of(*input) : 0);
   }
 
   const auto temp_dir = user_temp_dir();

@@ -12,7 +12,8 @@ namespace kivo {
 namespace {
 
 bool has_picture_extension(const fs::path& path) {
-  constexpr std::array extensions{".png", ".jpg", ".jpeg", ".bmp", ".gif", ".webp"};
+  constexpr std::array extensions{".png", ".jpg",  ".jpeg", ".bmp",
+                                  ".gif", ".webp", ".tif",  ".tiff"};
   return std::ranges::count(extensions, to_ascii_lower(path.extension().string())) > 0;
 }
 

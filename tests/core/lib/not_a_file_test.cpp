@@ -69,6 +69,8 @@ TEST(NotAFile, EveryCommandThatReadsANamedFileRefusesAPipeADeviceOrAFolderAtOnce
        "Input video file is not a regular file"},
       {"ffmpeg_reverse_video", R"({"inputPath":)" + json_text(pipe.path()) + "}",
        "Input file is not a regular file"},
+      {"ffmpeg_make_preview_copy", R"({"inputPath":)" + json_text(pipe.path()) + "}",
+       "Input file is not a regular file"},
       {"import_font_file", R"({"sourcePath":)" + json_text(font.path()) + "}",
        "Selected font file does not exist"},
   };

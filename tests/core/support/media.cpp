@@ -1,5 +1,7 @@
 #include "support/media.h"
 
+#include <fmt/format.h>
+
 #include "support/results.h"
 #include "utils/tools.h"
 
@@ -31,6 +33,28 @@ std::string make_media(const std::string& path, const MediaRecipe& recipe) {
 std::string make_image(const std::string& path, const std::string& source) {
   ffmpeg({"-f", "lavfi", "-i", source, "-frames:v", "1", "-update", "1", path});
   return path;
+}
+
+std::string numbered_frames(std::string_view rate, int count) {
+  return fmt::format(
+      "color=s=64x48:r={},trim=end_frame={},format=gray,"
+      "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)'",
+      rate, count);
+}
+
+std::string beep(double seconds) {
+  return fmt::format("aevalsrc='0.5*sin(2000*t)*between(t,0.5,1)':s=16000:d={}", seconds);
+}
+
+std::vector<int> frame_numbers(const std::string& video, std::string_view filters) {
+  const std::string bars =
+      ffmpeg({"-i", video, "-vsync", "passthrough", "-vf", fmt::format("{}scale=8:1:area", filters),
+              "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+  std::vector<int> numbers(bars.size() / 8);
+  for (std::size_t bar = 0; bar < bars.size(); ++bar) {
+    if (static_cast<unsigned char>(bars[bar]) > 127) numbers[bar / 8] |= 1 << bar % 8;
+  }
+  return numbers;
 }
 
 }  // namespace kivo::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kivo::test {
@@ -20,5 +21,14 @@ struct MediaRecipe {
 /// Makes a file in the format that its extension names, and gives its path back.
 std::string make_media(const std::string& path, const MediaRecipe& recipe);
 std::string make_image(const std::string& path, const std::string& source = "color=red:s=64x48");
+
+/// A lavfi source whose frames show their numbers in binary, as eight black or white bars.
+std::string numbered_frames(std::string_view rate, int count);
+
+/// Silence, but for a tone from 0.5 s to 1 s.
+std::string beep(double seconds);
+
+/// The number that each frame shows, after the filters that `filters` names, if any.
+std::vector<int> frame_numbers(const std::string& video, std::string_view filters = "");
 
 }  // namespace kivo::test

@@ -3,6 +3,7 @@ import { filePathToAssetUrl } from "../../bridge/host";
 import { useI18n } from "../../i18n/I18nProvider";
 import { getMediaItemDisplayName } from "../../model/media";
 import type { MediaItem } from "../../model/types";
+import { usePreviewSource, usePreviewSourceText } from "../../state/usePreviewSource";
 import { Icon } from "../common/Icon";
 
 const PLACEHOLDER_ICONS = {
@@ -15,8 +16,23 @@ const PLACEHOLDER_ICONS = {
 export function AssetCardFace({ item }: { item: MediaItem }) {
   const { t } = useI18n();
   const name = getMediaItemDisplayName(item, t);
+  const { source } = usePreviewSource(item.path, item.assetKind);
+  const previewText = usePreviewSourceText()(source);
   return (
     <>
+      {previewText && (
+        <div
+          className={`asset-preview-status ${source?.status ?? ""}`}
+          // The share that is done fills the strip, which shows it when the text is cut short.
+          style={{
+            backgroundSize: `${source?.status === "preparing" ? source.percent * 100 : 0}% 100%`,
+          }}
+          title={previewText}
+          role="status"
+        >
+          {previewText}
+        </div>
+      )}
       {item.thumbPath ? (
         <img
           className="asset-thumb"

@@ -10,6 +10,7 @@ import type { UpdateProject } from "../../model/types";
 import { useStableCallback } from "../../state/useStableCallback";
 import { classNames } from "../common/classNames";
 import { IconButton } from "./controls";
+import { PreviewCopyNotice } from "./PreviewCopyNotice";
 import { PreviewHeader } from "./PreviewHeader";
 import { PreviewOverlay, type SelectionProps } from "./PreviewOverlay";
 import { SubtitleOverlay } from "./SubtitleOverlay";
@@ -58,6 +59,7 @@ export function PreviewPanel(props: PreviewPanelProps) {
             />
             <SubtitleOverlay {...scene} />
             <PreviewOverlay {...props} {...scene} />
+            <PreviewCopyNotice project={project} playheadMs={playheadMs} />
           </>
         )}
       </div>

@@ -48,6 +48,8 @@ export const ar: Dictionary = {
   "preview.prevFrame": "الإطار السابق",
   "preview.nextFrame": "الإطار التالي",
   "preview.fullscreen": "ملء الشاشة",
+  "preview.copy.preparing": "جارٍ تجهيز المعاينة… {percent}%",
+  "preview.copy.failed": "تعذّرت معاينة هذا الملف: {error}",
 
   "track.lock": "قفل",
   "track.unlock": "إلغاء القفل",

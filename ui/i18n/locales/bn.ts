@@ -49,6 +49,8 @@ export const bn: Dictionary = {
   "preview.prevFrame": "আগের ফ্রেম",
   "preview.nextFrame": "পরের ফ্রেম",
   "preview.fullscreen": "পূর্ণ পর্দা",
+  "preview.copy.preparing": "প্রিভিউ প্রস্তুত হচ্ছে… {percent}%",
+  "preview.copy.failed": "এই ফাইলের প্রিভিউ দেখানো যাচ্ছে না: {error}",
 
   "track.lock": "লক করুন",
   "track.unlock": "আনলক করুন",

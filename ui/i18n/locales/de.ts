@@ -49,6 +49,8 @@ export const de: Dictionary = {
   "preview.prevFrame": "Vorheriges Bild",
   "preview.nextFrame": "Nächstes Bild",
   "preview.fullscreen": "Vollbild",
+  "preview.copy.preparing": "Vorschau wird vorbereitet… {percent} %",
+  "preview.copy.failed": "Keine Vorschau für diese Datei: {error}",
 
   "track.lock": "Sperren",
   "track.unlock": "Entsperren",

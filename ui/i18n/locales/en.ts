@@ -48,6 +48,8 @@ export const en = {
   "preview.prevFrame": "Previous Frame",
   "preview.nextFrame": "Next Frame",
   "preview.fullscreen": "Fullscreen",
+  "preview.copy.preparing": "Preparing preview… {percent}%",
+  "preview.copy.failed": "No preview for this file: {error}",
 
   "track.lock": "Lock",
   "track.unlock": "Unlock",

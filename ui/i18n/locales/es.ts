@@ -49,6 +49,8 @@ export const es: Dictionary = {
   "preview.prevFrame": "Fotograma anterior",
   "preview.nextFrame": "Fotograma siguiente",
   "preview.fullscreen": "Pantalla completa",
+  "preview.copy.preparing": "Preparando la vista previa… {percent}%",
+  "preview.copy.failed": "No hay vista previa de este archivo: {error}",
 
   "track.lock": "Bloquear",
   "track.unlock": "Desbloquear",

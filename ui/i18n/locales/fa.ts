@@ -49,6 +49,8 @@ export const fa: Dictionary = {
   "preview.prevFrame": "فریم قبلی",
   "preview.nextFrame": "فریم بعدی",
   "preview.fullscreen": "تمام‌صفحه",
+  "preview.copy.preparing": "در حال آماده‌سازی پیش‌نمایش… {percent}%",
+  "preview.copy.failed": "پیش‌نمایش این فایل ممکن نیست: {error}",
 
   "track.lock": "قفل",
   "track.unlock": "باز کردن قفل",

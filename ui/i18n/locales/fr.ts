@@ -49,6 +49,8 @@ export const fr: Dictionary = {
   "preview.prevFrame": "Image précédente",
   "preview.nextFrame": "Image suivante",
   "preview.fullscreen": "Plein écran",
+  "preview.copy.preparing": "Préparation de l’aperçu… {percent} %",
+  "preview.copy.failed": "Aucun aperçu pour ce fichier : {error}",
 
   "track.lock": "Verrouiller",
   "track.unlock": "Déverrouiller",

@@ -48,6 +48,8 @@ export const he: Dictionary = {
   "preview.prevFrame": "הפריים הקודם",
   "preview.nextFrame": "הפריים הבא",
   "preview.fullscreen": "מסך מלא",
+  "preview.copy.preparing": "מכין תצוגה מקדימה… {percent}%",
+  "preview.copy.failed": "אין תצוגה מקדימה לקובץ זה: {error}",
 
   "track.lock": "נעילה",
   "track.unlock": "ביטול נעילה",

@@ -48,6 +48,8 @@ export const hi: Dictionary = {
   "preview.prevFrame": "पिछला फ़्रेम",
   "preview.nextFrame": "अगला फ़्रेम",
   "preview.fullscreen": "पूरी स्क्रीन",
+  "preview.copy.preparing": "पूर्वावलोकन तैयार हो रहा है… {percent}%",
+  "preview.copy.failed": "इस फ़ाइल का पूर्वावलोकन नहीं दिखाया जा सकता: {error}",
 
   "track.lock": "लॉक करें",
   "track.unlock": "अनलॉक करें",

@@ -49,6 +49,8 @@ export const id: Dictionary = {
   "preview.prevFrame": "Bingkai Sebelumnya",
   "preview.nextFrame": "Bingkai Berikutnya",
   "preview.fullscreen": "Layar Penuh",
+  "preview.copy.preparing": "Menyiapkan pratinjau… {percent}%",
+  "preview.copy.failed": "Tidak ada pratinjau untuk file ini: {error}",
 
   "track.lock": "Kunci",
   "track.unlock": "Buka kunci",

@@ -49,6 +49,8 @@ export const it: Dictionary = {
   "preview.prevFrame": "Fotogramma precedente",
   "preview.nextFrame": "Fotogramma successivo",
   "preview.fullscreen": "Schermo intero",
+  "preview.copy.preparing": "Preparazione dell’anteprima… {percent}%",
+  "preview.copy.failed": "Nessuna anteprima per questo file: {error}",
 
   "track.lock": "Blocca",
   "track.unlock": "Sblocca",

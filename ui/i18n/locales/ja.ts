@@ -49,6 +49,8 @@ export const ja: Dictionary = {
   "preview.prevFrame": "前のフレーム",
   "preview.nextFrame": "次のフレーム",
   "preview.fullscreen": "全画面",
+  "preview.copy.preparing": "プレビューを準備中… {percent}%",
+  "preview.copy.failed": "このファイルはプレビューできません: {error}",
 
   "track.lock": "ロック",
   "track.unlock": "ロック解除",

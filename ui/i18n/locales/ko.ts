@@ -49,6 +49,8 @@ export const ko: Dictionary = {
   "preview.prevFrame": "이전 프레임",
   "preview.nextFrame": "다음 프레임",
   "preview.fullscreen": "전체 화면",
+  "preview.copy.preparing": "미리보기 준비 중… {percent}%",
+  "preview.copy.failed": "이 파일은 미리 볼 수 없습니다: {error}",
 
   "track.lock": "잠금",
   "track.unlock": "잠금 해제",

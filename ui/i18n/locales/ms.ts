@@ -49,6 +49,8 @@ export const ms: Dictionary = {
   "preview.prevFrame": "Bingkai Sebelumnya",
   "preview.nextFrame": "Bingkai Seterusnya",
   "preview.fullscreen": "Skrin Penuh",
+  "preview.copy.preparing": "Menyediakan pratonton… {percent}%",
+  "preview.copy.failed": "Tiada pratonton untuk fail ini: {error}",
 
   "track.lock": "Kunci",
   "track.unlock": "Buka kunci",

@@ -49,6 +49,8 @@ export const nl: Dictionary = {
   "preview.prevFrame": "Vorig frame",
   "preview.nextFrame": "Volgend frame",
   "preview.fullscreen": "Volledig scherm",
+  "preview.copy.preparing": "Voorvertoning wordt voorbereid… {percent}%",
+  "preview.copy.failed": "Geen voorvertoning voor dit bestand: {error}",
 
   "track.lock": "Vergrendelen",
   "track.unlock": "Ontgrendelen",

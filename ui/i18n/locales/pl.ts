@@ -49,6 +49,8 @@ export const pl: Dictionary = {
   "preview.prevFrame": "Poprzednia klatka",
   "preview.nextFrame": "Następna klatka",
   "preview.fullscreen": "Pełny ekran",
+  "preview.copy.preparing": "Przygotowywanie podglądu… {percent}%",
+  "preview.copy.failed": "Brak podglądu tego pliku: {error}",
 
   "track.lock": "Zablokuj",
   "track.unlock": "Odblokuj",

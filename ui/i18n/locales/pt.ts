@@ -49,6 +49,8 @@ export const pt: Dictionary = {
   "preview.prevFrame": "Fotograma anterior",
   "preview.nextFrame": "Fotograma seguinte",
   "preview.fullscreen": "Ecrã inteiro",
+  "preview.copy.preparing": "A preparar a pré-visualização… {percent}%",
+  "preview.copy.failed": "Sem pré-visualização deste ficheiro: {error}",
 
   "track.lock": "Bloquear",
   "track.unlock": "Desbloquear",

@@ -49,6 +49,8 @@ export const pt_BR: Dictionary = {
   "preview.prevFrame": "Quadro anterior",
   "preview.nextFrame": "Próximo quadro",
   "preview.fullscreen": "Tela cheia",
+  "preview.copy.preparing": "Preparando a pré-visualização… {percent}%",
+  "preview.copy.failed": "Sem pré-visualização deste arquivo: {error}",
 
   "track.lock": "Bloquear",
   "track.unlock": "Desbloquear",

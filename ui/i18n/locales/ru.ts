@@ -49,6 +49,8 @@ export const ru: Dictionary = {
   "preview.prevFrame": "Предыдущий кадр",
   "preview.nextFrame": "Следующий кадр",
   "preview.fullscreen": "Во весь экран",
+  "preview.copy.preparing": "Подготовка предпросмотра… {percent}%",
+  "preview.copy.failed": "Нет предпросмотра для этого файла: {error}",
 
   "track.lock": "Заблокировать",
   "track.unlock": "Разблокировать",

@@ -49,6 +49,8 @@ export const sw: Dictionary = {
   "preview.prevFrame": "Fremu Iliyotangulia",
   "preview.nextFrame": "Fremu Inayofuata",
   "preview.fullscreen": "Skrini Nzima",
+  "preview.copy.preparing": "Inaandaa onyesho la awali… {percent}%",
+  "preview.copy.failed": "Hakuna onyesho la awali la faili hili: {error}",
 
   "track.lock": "Funga",
   "track.unlock": "Fungua",

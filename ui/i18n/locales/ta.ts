@@ -49,6 +49,8 @@ export const ta: Dictionary = {
   "preview.prevFrame": "முந்தைய ஃபிரேம்",
   "preview.nextFrame": "அடுத்த ஃபிரேம்",
   "preview.fullscreen": "முழுத்திரை",
+  "preview.copy.preparing": "முன்னோட்டம் தயாராகிறது… {percent}%",
+  "preview.copy.failed": "இந்தக் கோப்பின் முன்னோட்டம் இல்லை: {error}",
 
   "track.lock": "பூட்டு",
   "track.unlock": "பூட்டைத் திற",

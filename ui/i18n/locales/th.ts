@@ -48,6 +48,8 @@ export const th: Dictionary = {
   "preview.prevFrame": "เฟรมก่อนหน้า",
   "preview.nextFrame": "เฟรมถัดไป",
   "preview.fullscreen": "เต็มหน้าจอ",
+  "preview.copy.preparing": "กำลังเตรียมตัวอย่าง… {percent}%",
+  "preview.copy.failed": "ไม่สามารถแสดงตัวอย่างไฟล์นี้: {error}",
 
   "track.lock": "ล็อก",
   "track.unlock": "ปลดล็อก",

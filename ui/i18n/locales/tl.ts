@@ -49,6 +49,8 @@ export const tl: Dictionary = {
   "preview.prevFrame": "Nakaraang Frame",
   "preview.nextFrame": "Susunod na Frame",
   "preview.fullscreen": "Buong Screen",
+  "preview.copy.preparing": "Inihahanda ang preview… {percent}%",
+  "preview.copy.failed": "Walang preview para sa file na ito: {error}",
 
   "track.lock": "I-lock",
   "track.unlock": "I-unlock",

@@ -49,6 +49,8 @@ export const tr: Dictionary = {
   "preview.prevFrame": "Önceki kare",
   "preview.nextFrame": "Sonraki kare",
   "preview.fullscreen": "Tam ekran",
+  "preview.copy.preparing": "Önizleme hazırlanıyor… %{percent}",
+  "preview.copy.failed": "Bu dosyanın önizlemesi yok: {error}",
 
   "track.lock": "Kilitle",
   "track.unlock": "Kilidi aç",

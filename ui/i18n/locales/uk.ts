@@ -49,6 +49,8 @@ export const uk: Dictionary = {
   "preview.prevFrame": "Попередній кадр",
   "preview.nextFrame": "Наступний кадр",
   "preview.fullscreen": "На весь екран",
+  "preview.copy.preparing": "Підготовка попереднього перегляду… {percent}%",
+  "preview.copy.failed": "Немає попереднього перегляду цього файлу: {error}",
 
   "track.lock": "Заблокувати",
   "track.unlock": "Розблокувати",

@@ -49,6 +49,8 @@ export const ur: Dictionary = {
   "preview.prevFrame": "پچھلا فریم",
   "preview.nextFrame": "اگلا فریم",
   "preview.fullscreen": "پوری اسکرین",
+  "preview.copy.preparing": "پیش منظر تیار ہو رہا ہے… {percent}%",
+  "preview.copy.failed": "اس فائل کا پیش منظر دستیاب نہیں: {error}",
 
   "track.lock": "مقفل کریں",
   "track.unlock": "قفل کھولیں",

@@ -48,6 +48,8 @@ export const vi: Dictionary = {
   "preview.prevFrame": "Khung hình trước",
   "preview.nextFrame": "Khung hình sau",
   "preview.fullscreen": "Toàn màn hình",
+  "preview.copy.preparing": "Đang chuẩn bị bản xem trước… {percent}%",
+  "preview.copy.failed": "Không thể xem trước tệp này: {error}",
 
   "track.lock": "Khóa",
   "track.unlock": "Mở khóa",

@@ -47,6 +47,8 @@ export const zh_CN: Dictionary = {
   "preview.prevFrame": "上一帧",
   "preview.nextFrame": "下一帧",
   "preview.fullscreen": "全屏",
+  "preview.copy.preparing": "正在准备预览… {percent}%",
+  "preview.copy.failed": "无法预览此文件：{error}",
 
   "track.lock": "锁定",
   "track.unlock": "解锁",

@@ -42,6 +42,8 @@ export const zh_TW: Dictionary = {
   "preview.prevFrame": "上一個影格",
   "preview.nextFrame": "下一個影格",
   "preview.fullscreen": "全螢幕",
+  "preview.copy.preparing": "正在準備預覽… {percent}%",
+  "preview.copy.failed": "無法預覽此檔案：{error}",
 
   "track.lock": "鎖定",
   "track.unlock": "解除鎖定",

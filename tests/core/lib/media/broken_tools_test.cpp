@@ -3,6 +3,7 @@
 #include "lib/library/local_library.h"
 #include "lib/media/audio.h"
 #include "lib/media/filmstrip.h"
+#include "lib/media/preview_copy.h"
 #include "lib/media/probe.h"
 #include "lib/media/reverse.h"
 #include "lib/media/thumbnail.h"
@@ -43,6 +44,8 @@ TEST(DISABLED_NoTools, EveryCommandPassesOnTheLookupsText) {
   EXPECT_EQ(error_of(ffmpeg_extract_audio(video, box / "out")), no_ffmpeg);
   EXPECT_EQ(error_of(ffmpeg_reverse_video(video, app)), no_ffmpeg);
   EXPECT_THAT(app.event_names(), ElementsAre("reverse-started", "reverse-error"));
+  EXPECT_EQ(error_of(ffmpeg_make_preview_copy(video, app)), no_ffprobe);
+  EXPECT_EQ(app.event_names().back(), "preview-copy-error");
   EXPECT_EQ(must(local_library_add({video})).at(0).kind, std::nullopt);
 }
 

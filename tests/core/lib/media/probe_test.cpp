@@ -111,6 +111,7 @@ TEST(ProbeReport, ReadsWhatItCanAndLeavesTheRestAbsent) {
       {format(R"("bit_rate":"+64","size":64)"), R"("bit_rate":64,"size_bytes":64,)"},
       {format(R"("bit_rate":"-5","size":"12.5")"), R"("bit_rate":null,"size_bytes":null,)"},
       {format(R"("format_name":"png_pipe")"), R"("is_image":true)"},
+      {format(R"("format_name":"tiff_pipe")"), R"("is_image":true)"},
       {video(R"("width":"64","sample_rate":"4294967296")"),
        R"("width":null,"height":null,"fps":null,"sample_rate":null,)"},
       {video(R"("avg_frame_rate":"30000/1001")"), R"("fps":29.97002997002997,)"},

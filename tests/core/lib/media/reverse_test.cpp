@@ -20,29 +20,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::MatchesRegex;
 
-/// Each frame shows its number in binary, as eight black or white bars.
-std::string numbered_frames(std::string_view rate, int count) {
-  return fmt::format(
-      "color=s=64x48:r={},trim=end_frame={},format=gray,"
-      "geq=lum='255*mod(floor(N/pow(2,floor(X/8))),2)'",
-      rate, count);
-}
-
-/// Silence, but for a tone from 0.5 s to 1 s.
-std::string beep(double seconds) {
-  return fmt::format("aevalsrc='0.5*sin(2000*t)*between(t,0.5,1)':s=16000:d={}", seconds);
-}
-
-std::vector<int> frame_numbers(const std::string& video) {
-  const std::string bars = ffmpeg({"-i", video, "-vsync", "passthrough", "-vf", "scale=8:1:area",
-                                   "-pix_fmt", "gray", "-f", "rawvideo", "-"});
-  std::vector<int> numbers(bars.size() / 8);
-  for (std::size_t bar = 0; bar < bars.size(); ++bar) {
-    if (static_cast<unsigned char>(bars[bar]) > 127) numbers[bar / 8] |= 1 << bar % 8;
-  }
-  return numbers;
-}
-
 std::vector<int> countdown(int count) {
   std::vector<int> numbers;
   while (count > 0) numbers.push_back(--count);
@@ -104,16 +81,14 @@ TEST(Reverse, EveryFailureEndsWithTheErrorEventAndLeavesNoFile) {
     EXPECT_EQ(app.events().back().payload, R"("FFmpeg reverse failed")");
     return error;
   };
-  // H.264 cannot hold an odd size, which ffmpeg finds out only after it has opened its output.
-  const std::string odd = make_media(box / "odd.webm", {"color=s=64x48,scale=63:47"});
-  for (const std::string& input : {box / "gone.mp4", box.write("text.mp4", "hello"), odd}) {
+  for (const std::string& input : {box / "gone.mp4", box.write("text.mp4", "hello")}) {
     EXPECT_EQ(failure(input), "ffmpeg failed to reverse video");
   }
   EXPECT_TRUE(fs::is_empty(box.data_dir() / "reversed"));
 
   fs::remove(box.data_dir() / "reversed");
   box.write((box.data_dir() / "reversed").string(), "");
-  EXPECT_THAT(failure(odd), HasSubstr("Failed to create reversed dir: "));
+  EXPECT_THAT(failure(box / "gone.mp4"), HasSubstr("Failed to create reversed dir: "));
 }
 
 TEST(ReverseInPieces, KeepsEveryFrameOnceAndTheSoundInStep) {
@@ -140,6 +115,63 @@ TEST(ReverseInPieces, KeepsEveryFrameOnceAndTheSoundInStep) {
     EXPECT_EQ(frame_numbers(output), countdown(frames));
     EXPECT_EQ(must(probe_media(output)).video.value().fps, 30000.0 / 1001);
     EXPECT_THAT(beep_span(output), is_reversed_beep(frames * 1.001 / 30));
+  }
+}
+
+/// The frame that the reversed video shows when its reversed beep begins, which began the beep's
+/// last moment, one second into the sound, before.
+int frame_at_reversed_beep(const std::string& reversed) {
+  const double loud_from = beep_span(reversed).front();
+  const std::vector<int> frames = frame_numbers(reversed);
+  return frames.at(static_cast<std::size_t>(std::lround(loud_from * 50)));
+}
+
+TEST(Reverse, KeepsSoundAndPictureInStepWhenTheyStartOrEndApart) {
+  struct Case {
+    const char* name;
+    double picture_delay;
+    double sound_seconds;
+  };
+  const std::vector<Case> cases{
+      {"sound one second longer.mp4", 0, 3},
+      {"picture half a second late.mkv", 0.5, 2.5},
+  };
+  const Sandbox box;
+  for (const auto& [name, picture_delay, sound_seconds] : cases) {
+    const std::string picture =
+        make_media(box / "picture.mkv", {numbered_frames("50", 100), "", 2});
+    const std::string sound = make_media(box / "sound.wav", {"", beep(sound_seconds), 9});
+    const std::string input = box / name;
+    ffmpeg({"-itsoffset", fmt::format("{}", picture_delay), "-i", picture, "-i", sound, "-c:v",
+            "copy", "-c:a", "aac", input});
+    // The beep's last moment lies one second into the sound.
+    const int expected = static_cast<int>(std::lround((1 - picture_delay) * 50));
+    for (const double budget : {1e9, tight_budget_bytes}) {
+      SCOPED_TRACE(fmt::format("{}, budget {}", name, budget));
+      const std::string output = box / "reversed.mp4";
+      const ProcessOutput run = must(render_reversed(input, output, budget));
+      ASSERT_TRUE(run.status.success()) << run.err;
+      // Within a frame of 20 ms.
+      EXPECT_NEAR(frame_at_reversed_beep(output), expected, 1);
+    }
+  }
+}
+
+TEST(Reverse, TakesAnOddSizeAndLosesOneRowAndColumn) {
+  const Sandbox box;
+  const std::string input =
+      make_media(box / "city.mpg", {"testsrc2=s=64x48,format=yuv444p,crop=63:47:0:0",
+                                    "sine",
+                                    1,
+                                    {"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"}});
+  ASSERT_EQ(must(probe_media(input)).video.value().height, 47);
+  for (const double budget : {1e9, tight_budget_bytes}) {
+    const std::string output = box / "reversed.mp4";
+    const ProcessOutput run = must(render_reversed(input, output, budget));
+    ASSERT_TRUE(run.status.success()) << run.err;
+    const MediaInfo info = must(probe_media(output));
+    EXPECT_EQ(info.video.value().width, 62);
+    EXPECT_EQ(info.video.value().height, 46);
   }
 }
 

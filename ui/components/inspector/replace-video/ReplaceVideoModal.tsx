@@ -5,6 +5,7 @@ import { useI18n } from "../../../i18n/I18nProvider";
 import { replaceGeometry } from "../../../model/replaceGeometry";
 import { formatDurationTimecode } from "../../../model/timecode";
 import type { VideoReplacementRequest } from "../../../model/types";
+import { usePreviewSource, usePreviewSourceText } from "../../../state/usePreviewSource";
 import type { PendingVideoReplacement } from "../../../state/useVideoReplacement";
 import { classNames } from "../../common/classNames";
 import { Modal, ModalButton } from "../../common/Modal";
@@ -55,6 +56,8 @@ interface ReplaceVideoModalProps {
 export function ReplaceVideoModal({ pending, onConfirm, onCancel }: ReplaceVideoModalProps) {
   const { newVideoPath, newMediaInfo, newThumbPath, oldClipDurationMs } = pending;
   const { t } = useI18n();
+  const preview = usePreviewSource(newVideoPath, "video");
+  const previewText = usePreviewSourceText()(preview.source);
   const [smartFit, setSmartFit] = useState(false);
   const [reuseEffects, setReuseEffects] = useState(true);
   const [wantedStartMs, setWantedStartMs] = useState(0);
@@ -115,13 +118,18 @@ export function ReplaceVideoModal({ pending, onConfirm, onCancel }: ReplaceVideo
         <div className="replace-video-preview-shell">
           <video
             className="replace-video-preview"
-            src={filePathToAssetUrl(newVideoPath)}
+            src={filePathToAssetUrl(preview.loadPath)}
             preload="auto"
             draggable={false}
             {...player.videoProps}
           />
           <div className="replace-video-preview-badge">{texts.badge}</div>
           <div className="replace-video-preview-hint">{texts.hint}</div>
+          {previewText && (
+            <div className="replace-video-preview-status" role="status">
+              {previewText}
+            </div>
+          )}
         </div>
         <div className="replace-video-toolbar">
           <button
@@ -139,7 +147,7 @@ export function ReplaceVideoModal({ pending, onConfirm, onCancel }: ReplaceVideo
           </div>
         </div>
         <ReplaceTimeline
-          videoPath={newVideoPath}
+          videoPath={preview.loadPath}
           geometry={geometry}
           currentMs={player.currentMs}
           onWidth={setTimelineWidth}

@@ -1,0 +1,254 @@
+#include "lib/media/preview_copy.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+
+#include "lib/media/probe.h"
+#include "lib/media/tool.h"
+#include "utils/folders.h"
+#include "utils/log.h"
+#include "utils/parse_number.h"
+#include "utils/text.h"
+#include "utils/tools.h"
+
+namespace kivo {
+namespace {
+
+/// More lines would only make the copy larger: the preview is never shown bigger than that.
+constexpr std::uint32_t max_lines = 1080;
+
+enum class CopyKind { picture, video, sound };
+
+struct CopyPlan {
+  CopyKind kind;
+  Args output_args;
+  const char* extension;
+};
+
+std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ULL) {
+  for (const char byte : bytes) {
+    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+  }
+  return hash;
+}
+
+/// The copies of one source share the first half of their names; the second half changes with
+/// the source's size and modification time.
+struct CopyName {
+  std::string source_part;
+  std::string version_part;
+};
+
+Result<CopyName> copy_name(const fs::path& source) {
+  std::error_code error;
+  const auto size = fs::file_size(source, error);
+  if (error) return fail("Failed to read the source: {}", error.message());
+  const auto modified = fs::last_write_time(source, error);
+  if (error) return fail("Failed to read the source: {}", error.message());
+  const auto ticks = modified.time_since_epoch().count();
+  return CopyName{fmt::format("{:016x}", fnv1a(source.string())),
+                  fmt::format("{:016x}", fnv1a(fmt::format("{}:{}", size, ticks)))};
+}
+
+/// Scaled rather than cropped to an even size: the preview stretches the copy over the source's
+/// box, so the picture keeps its place there.
+/// The colours are turned into the export's own, read from the source as the export reads them.
+std::string picture_filter(const MediaStreamInfo& video) {
+  const std::string size = video.height.value_or(0) > max_lines
+                               ? fmt::format("-2:{}", max_lines)
+                               : std::string("trunc(iw/2)*2:trunc(ih/2)*2");
+  return fmt::format(
+      "scale={}:in_color_matrix={}:out_color_matrix=bt709:out_range=tv:flags=lanczos,format="
+      "yuv420p",
+      size, video.is_untagged_hd ? "bt709" : "auto");
+}
+
+Result<CopyPlan> plan_copy(const MediaInfo& info) {
+  if (info.is_image && info.video) {
+    const std::string fit = info.video->height.value_or(0) > max_lines
+                                ? fmt::format("scale=-1:{}", max_lines)
+                                : std::string("null");
+    return CopyPlan{CopyKind::picture,
+                    {"-map", "0:v:0", "-frames:v", "1", "-vf", fit, "-c:v", "png", "-f", "image2",
+                     "-update", "1"},
+                    ".png"};
+  }
+  // Audio AAC at this rate is transparent; the export reads the source anyway.
+  const Args sound = {"-c:a", "aac", "-b:a", "192k"};
+  if (info.video) {
+    return CopyPlan{
+        CopyKind::video,
+        join_args(
+            {{"-map", "0:v:0", "-map", "0:a:0?", "-sn", "-dn", "-map_chapters", "-1", "-vf",
+              picture_filter(*info.video), "-colorspace", "bt709", "-color_primaries", "bt709",
+              "-color_trc", "bt709", "-color_range", "tv",
+              // Every frame keeps its time, so that the copy shows what the export takes.
+              "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+              // The web view seeks from the key frame before, so seeks stay quick.
+              "-force_key_frames", "expr:gte(t,n_forced*0.5)"},
+             sound,
+             {"-movflags", "+faststart", "-f", "mp4"}}),
+        ".mp4"};
+  }
+  if (info.audio) {
+    return CopyPlan{
+        CopyKind::sound,
+        join_args({{"-map", "0:a:0", "-vn"}, sound, {"-movflags", "+faststart", "-f", "mp4"}}),
+        ".m4a"};
+  }
+  return fail("The medium has neither picture nor sound");
+}
+
+/// Keeps ffmpeg's own lines and leaves out those of its progress report, "key=value".
+bool is_progress_line(std::string_view line) {
+  const auto equals = line.find('=');
+  return equals != std::string_view::npos && equals > 0 &&
+         line.substr(0, equals).find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789") ==
+             std::string_view::npos &&
+         line.find(' ') == std::string_view::npos;
+}
+
+struct Conversion {
+  ExitStatus status;
+  std::string errors;
+};
+
+/// Runs ffmpeg with "-progress pipe:2" and reports each step of at least one percent.
+Result<Conversion> convert(const ProcessCommand& command, double total_seconds,
+                           const std::function<void(double)>& report) {
+  auto child = ChildProcess::spawn(command);
+  if (!child) return fail("ffmpeg exec failed: {}", child.error());
+  const Descriptor output = child->take_stderr();
+
+  Conversion conversion;
+  std::string pending;
+  double reported = 0;
+  const auto take_line = [&](std::string_view line) {
+    if (line.starts_with("out_time_us=") && total_seconds > 0) {
+      const auto micros = parse_number<std::int64_t>(line.substr(12)).value_or(0);
+      const double share = std::clamp(static_cast<double>(micros) / 1e6 / total_seconds, 0.0, 1.0);
+      if (share >= reported + 0.01) report(reported = share);
+    } else if (!line.empty() && !is_progress_line(line)) {
+      conversion.errors += fmt::format("{}\n", line);
+    }
+  };
+  while (output.read_some(pending).value_or(false)) {
+    for (auto end = pending.find_first_of("\r\n"); end != std::string::npos;
+         end = pending.find_first_of("\r\n")) {
+      take_line(std::string_view(pending).substr(0, end));
+      pending.erase(0, end + 1);
+    }
+  }
+  take_line(pending);
+  conversion.status = child->wait();
+  conversion.errors = to_valid_utf8(conversion.errors);
+  if (conversion.status.success() && reports_unfinished_file(conversion.errors)) {
+    conversion.status.code = 1;
+  }
+  return conversion;
+}
+
+std::string last_line(std::string_view text) {
+  while (text.ends_with('\n')) text.remove_suffix(1);
+  const auto start = text.rfind('\n');
+  return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
+}
+
+/// Copies of earlier versions of the source are of no more use.
+void remove_older_copies(const fs::path& folder, const CopyName& name, const fs::path& keep) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(folder, error)) {
+    const std::string file = entry.path().filename().string();
+    if (file.starts_with(name.source_part + "-") && entry.path() != keep) {
+      std::ignore = remove_file(entry.path());
+    }
+  }
+}
+
+Result<std::string> make_copy(std::string_view input_path, const fs::path& output,
+                              const CopyPlan& plan, double total_seconds,
+                              const std::function<void(double)>& report) {
+  static std::atomic<unsigned> made{0};
+  const fs::path part = fmt::format("{}.{}-{}.part", output.string(), current_process_id(), ++made);
+  auto command = resolve_tool("ffmpeg");
+  if (!command) return fail(command.error());
+  command->args = join_args({{"-y", "-v", "error", "-nostats", "-progress", "pipe:2"},
+                             ffmpeg_input_args(input_path),
+                             plan.output_args,
+                             ffmpeg_output_args(part.string())});
+  command->keeps_freed_memory = true;
+  log_line("[FFmpeg Preview] 执行命令: {}", quoted_command(*command));
+
+  const auto conversion = convert(*command, total_seconds, report);
+  if (!conversion) return fail(conversion.error());
+  log_line("[FFmpeg Preview] 执行状态: {}", conversion->status.describe());
+  if (!conversion->status.success() || !path_exists(part)) {
+    std::ignore = remove_file(part);
+    log_line("[FFmpeg Preview] 错误: {}", conversion->errors);
+    const std::string reason = last_line(conversion->errors);
+    return fail("ffmpeg failed to make a preview copy: {}",
+                reason.empty() ? conversion->status.describe() : reason);
+  }
+  std::error_code error;
+  fs::rename(part, output, error);
+  if (error) {
+    std::ignore = remove_file(part);
+    return fail("Failed to save the preview copy: {}", error.message());
+  }
+  return output.string();
+}
+
+Result<std::string> preview_copy_of(std::string_view input_path,
+                                    const std::function<void(double)>& report) {
+  const auto name = copy_name(fs::path(input_path));
+  if (!name) return fail(name.error());
+  const auto folder = data_subfolder("previews");
+  if (!folder) return fail(folder.error());
+  const auto info = probe_media(input_path);
+  if (!info) return fail(info.error());
+  const auto plan = plan_copy(*info);
+  if (!plan) return fail(plan.error());
+
+  const fs::path output =
+      *folder / fmt::format("{}-{}{}", name->source_part, name->version_part, plan->extension);
+  if (!path_exists(output)) {
+    const double seconds = static_cast<double>(info->duration_ms.value_or(0)) / 1000;
+    const auto made = make_copy(input_path, output, *plan, seconds, report);
+    if (!made) return made;
+  }
+  remove_older_copies(*folder, *name, output);
+  return output.string();
+}
+
+}  // namespace
+
+std::string even_size_filter() {
+  return "crop=trunc(iw/2)*2:trunc(ih/2)*2:0:0";
+}
+
+Result<std::string> ffmpeg_make_preview_copy(std::string_view input_path, AppHandle& app) {
+  log_line("[FFmpeg Preview] 开始制作预览副本: {}", input_path);
+  if (!path_exists(input_path)) return fail("Input file does not exist");
+  if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
+    return fail(checked.error());
+  }
+
+  const std::string source(input_path);
+  app.emit("preview-copy-started", PreviewCopyEvent{.input_path = source});
+  auto copy = preview_copy_of(input_path, [&](double share) {
+    app.emit("preview-copy-progress", PreviewCopyEvent{.input_path = source, .percent = share});
+  });
+  if (copy) {
+    log_line("[FFmpeg Preview] 预览副本: {}", *copy);
+    app.emit("preview-copy-completed",
+             PreviewCopyEvent{.input_path = source, .percent = 1, .path = *copy});
+  } else {
+    log_line("[FFmpeg Preview] 错误: {}", copy.error());
+    app.emit("preview-copy-error", PreviewCopyEvent{.input_path = source, .error = copy.error()});
+  }
+  return copy;
+}
+
+}  // namespace kivo
