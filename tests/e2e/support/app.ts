@@ -24,6 +24,8 @@ export interface LaunchOptions {
   /** Added to the program's otherwise bare environment. */
   env?: NodeJS.ProcessEnv;
   maximized?: boolean;
+  /** The folder that the program starts in; its home folder unless given. */
+  workingFolder?: string;
 }
 
 async function freePort() {
@@ -75,7 +77,12 @@ export class App extends Input {
   }
 
   /** Starts the program, again if it has ended, with whatever data it left. */
-  async start({ executable = DEFAULT_EXECUTABLE, env, maximized }: LaunchOptions = {}) {
+  async start({
+    executable = DEFAULT_EXECUTABLE,
+    env,
+    maximized,
+    workingFolder,
+  }: LaunchOptions = {}) {
     if (!existsSync(executable)) throw new Error(`${executable} is missing: run scripts/build`);
     const [home, tmp] = [dirname(this.path("home/_")), dirname(this.path("tmp/_"))];
     this.desktop ??= await Desktop.start(home);
@@ -83,7 +90,7 @@ export class App extends Input {
 
     const debugAddress = `127.0.0.1:${await freePort()}`;
     this.process = startProgram(executable, [], {
-      cwd: home,
+      cwd: workingFolder ?? home,
       stdio: ["ignore", "pipe", "pipe"],
       env: {
         ...this.desktop.env,
