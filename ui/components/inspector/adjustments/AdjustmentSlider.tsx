@@ -1,4 +1,3 @@
-import { useState } from "react";
 import { clamp } from "../../../model/math";
 import {
   formatWithStepDecimals,
@@ -8,6 +7,7 @@ import {
 } from "../../../model/numberText";
 import { RangeInput } from "../fields/RangeInput";
 import { Stepper } from "../fields/Stepper";
+import { useTypedText } from "../fields/useTypedText";
 
 interface AdjustmentSliderProps {
   label: string;
@@ -22,14 +22,11 @@ interface AdjustmentSliderProps {
 /** A labelled slider with a field that shows as many decimals as the step has. */
 export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
   const { label, value, min, max, step, onChange } = slider;
-  const [draft, setDraft] = useState<string | null>(null);
   const text = formatWithStepDecimals(value, step);
-
-  function onType(typedText: string) {
-    setDraft(typedText);
+  const { draft, focused, inputProps } = useTypedText(value, (typedText) => {
     const typed = parseNumberWithin(typedText, min, max);
     if (typed !== null) onChange(typed);
-  }
+  });
 
   return (
     <div className="adjustment-slider-item">
@@ -42,10 +39,8 @@ export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
             className="adjustment-value-input"
             aria-label={label}
             inputMode={stepDecimals(step) > 0 ? "decimal" : undefined}
-            value={draft ?? text + unit}
-            onFocus={() => setDraft(text)}
-            onChange={(event) => onType(event.target.value)}
-            onBlur={() => setDraft(null)}
+            value={draft ?? (focused ? text : text + unit)}
+            {...inputProps}
           />
           <Stepper
             className="adjustment-arrows"
