@@ -2,7 +2,7 @@
 // canvas of the same size.
 import { readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { DEFAULT_AUDIO_ADJUSTMENTS } from "../../ui/model/constants";
+import { DEFAULT_AUDIO_ADJUSTMENTS, DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import { sampleClip, sampleTrack as track } from "../../ui/model/samples";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
@@ -23,15 +23,20 @@ const VIDEO_MS = 140_000;
 const ROUNDS = 3;
 const PLAY_MS = 4000;
 
+/** A video reaches the screen through a canvas, or through the colour filters' textures. */
 function watchDraws() {
-  const { prototype } = CanvasRenderingContext2D;
-  const original = prototype.drawImage as (...args: unknown[]) => void;
-  prototype.drawImage = function (this: CanvasRenderingContext2D, ...args: unknown[]) {
-    original.apply(this, args);
-    const [source] = args;
-    if (source instanceof HTMLVideoElement && this.canvas.isConnected)
-      window.onVideoDrawn?.(source);
+  const watch = <Context extends object>(prototype: Context, method: keyof Context) => {
+    const original = prototype[method] as (...args: unknown[]) => void;
+    Object.assign(prototype, {
+      [method](this: Context, ...args: unknown[]) {
+        original.apply(this, args);
+        const video = args.find((arg) => arg instanceof HTMLVideoElement);
+        if (video) window.onVideoDrawn?.(video);
+      },
+    });
   };
+  watch(CanvasRenderingContext2D.prototype, "drawImage");
+  watch(WebGL2RenderingContext.prototype, "texImage2D");
 }
 
 async function buildBarePage(url: string, width: number, height: number) {
@@ -60,18 +65,19 @@ function seekByProgressSlider() {
   };
 }
 
-/** Different frames of the video that reach the canvas, per second. */
-async function countFrames(forMs: number) {
-  const timestamps = new Set<number>();
+/** Different frames that reach the screen per second, of each of `layers` videos shown at once. */
+async function countFrames(forMs: number, layers: number) {
+  const timestamps = new Map<HTMLVideoElement, Set<number>>();
   const startMs = performance.now();
   window.onVideoDrawn = (video) => {
     const frame = new VideoFrame(video);
-    timestamps.add(frame.timestamp);
+    timestamps.set(video, (timestamps.get(video) ?? new Set()).add(frame.timestamp));
     frame.close();
   };
   await new Promise((resolve) => setTimeout(resolve, forMs));
   window.onVideoDrawn = undefined;
-  return (timestamps.size * 1000) / (performance.now() - startMs);
+  const frames = [...timestamps.values()].reduce((sum, { size }) => sum + size, 0);
+  return (frames * 1000) / layers / (performance.now() - startMs);
 }
 
 /** For each time, how long it takes until its frame is on the screen. */
@@ -118,8 +124,8 @@ async function whilePlaying<T>(toggle: string, action: () => Promise<T>) {
   return result;
 }
 
-const frameRate = (toggle = PLAY_PAUSE) =>
-  whilePlaying(toggle, () => app.page.evaluate(countFrames, PLAY_MS));
+const frameRate = (toggle = PLAY_PAUSE, layers = 1) =>
+  whilePlaying(toggle, () => app.page.evaluate(countFrames, PLAY_MS, layers));
 
 const seekMs = async (count = 15) =>
   median(await app.page.evaluate(timeSeeks, scatteredTimes(count)));
@@ -141,9 +147,23 @@ try {
   const music = await makeAudio(app.path("music.wav"), { seconds: 20 });
 
   const layout = { x: 0, y: 0, w: 1, h: 1 };
-  const shot = (startMs: number, durationMs: number): KivoClip =>
-    sampleClip(`shot-${startMs}`, startMs, durationMs, { asset_id: video, layout });
+  const shot = (startMs: number, durationMs: number, fields: Partial<KivoClip> = {}): KivoClip =>
+    sampleClip(`shot-${startMs}`, startMs, durationMs, { asset_id: video, layout, ...fields });
   const whole = track("video", [shot(0, VIDEO_MS)]);
+  // One setting in each of three passes of the colour filters.
+  const video_adjustments = {
+    ...DEFAULT_VIDEO_ADJUSTMENTS,
+    brightness: 120,
+    temperature: 130,
+    sharpness: 150,
+  };
+  const adjusted = track("video", [shot(0, VIDEO_MS, { video_adjustments })]);
+  const stackedOf = (fields: Partial<KivoClip>) =>
+    projectOfFiles(
+      ...(["video", "pip", "pip"] as const).map((kind, index) =>
+        track(kind, [{ ...shot(0, VIDEO_MS, fields), id: `layer-${index}` }]),
+      ),
+    );
   const audio_adjustments = { ...DEFAULT_AUDIO_ADJUSTMENTS, reverb: "distant" };
   const song = sampleClip("song", 0, 20_000, { asset_id: music, audio_adjustments });
   const others = Array.from({ length: 999 }, (_, index) => shot(20_000 + index * 500, 500));
@@ -155,8 +175,15 @@ try {
   const url = await app.page.evaluate((path) => window.kivo.assetUrl(path), video);
 
   // Taking turns spreads the machine's changing load over all the contenders.
-  const rounds: Record<"one" | "seek" | "reverb" | "many" | "bare" | "bareSeek", number>[] = [];
+  type Figure = "one" | "seek" | "reverb" | "many" | "bare" | "bareSeek";
+  const rounds: Record<Figure | "adjusted" | "stacked" | "stackedAdjusted", number>[] = [];
   for (let round = 0; round < ROUNDS; round++) {
+    await openEditor(projectOfFiles(adjusted));
+    const adjustedOne = await frameRate();
+    await openEditor(stackedOf({}));
+    const stacked = await frameRate(PLAY_PAUSE, 3);
+    await openEditor(stackedOf({ video_adjustments }));
+    const stackedAdjusted = await frameRate(PLAY_PAUSE, 3);
     await openEditor(withReverb);
     const reverb = await frameRate();
     await openEditor(manyClips);
@@ -169,6 +196,9 @@ try {
     ]);
     await openBarePage(url, size);
     rounds.push({
+      adjusted: adjustedOne,
+      stacked,
+      stackedAdjusted,
       one,
       seek,
       reverb,
@@ -197,6 +227,21 @@ try {
     "among 1,000 clips / bare",
     middle(({ many, bare }) => many / bare),
     { atLeast: 0.8 },
+  );
+  report(
+    "one clip with three picture settings / without",
+    middle(({ adjusted, one }) => adjusted / one),
+    { atLeast: 0.9 },
+  );
+  report(
+    "three layers: frame rate of each",
+    middle(({ stacked }) => stacked),
+    { unit: "frames/s" },
+  );
+  report(
+    "three layers with three picture settings / without",
+    middle(({ stacked, stackedAdjusted }) => stackedAdjusted / stacked),
+    { atLeast: 0.7 },
   );
   report(
     "bare page: paused seek",

@@ -3,6 +3,14 @@ import { type FilterPass, passesFor, settingValue, VERTEX_SHADER } from "./filte
 import { type Picture, pictureSize } from "./slots";
 
 type GL = WebGL2RenderingContext;
+export type Size = [width: number, height: number];
+
+/** The shown size in whole pixels, but no more than the source has in either direction. */
+export const workingSize = ([sourceWidth, sourceHeight]: Size, [shownWidth, shownHeight]: Size) =>
+  [
+    Math.max(1, Math.min(sourceWidth, Math.ceil(shownWidth))),
+    Math.max(1, Math.min(sourceHeight, Math.ceil(shownHeight))),
+  ] as Size;
 
 function createShader(gl: GL, type: GLenum, source: string) {
   const shader = gl.createShader(type);
@@ -61,9 +69,15 @@ function drawIntoTexture(gl: GL, framebuffer: WebGLFramebuffer) {
   return texture;
 }
 
-/** Applies a clip's picture settings. The context is opened when the first picture needs it. */
+/**
+ * Applies a clip's picture settings at the size that the preview shows, which is most often far
+ * below the source's: without a graphics processor every pass costs in proportion to its pixels.
+ * The context is opened when the first picture needs it.
+ */
 export class WebGLFilterProcessor {
   private readonly canvas = document.createElement("canvas");
+  /** The source reduced to the size shown, which the canvas draws far faster than the passes. */
+  private readonly reduced = document.createElement("canvas").getContext("2d");
   private readonly programs = new Map<FilterPass, WebGLProgram | null>();
   private context: GL | null | undefined;
 
@@ -76,28 +90,31 @@ export class WebGLFilterProcessor {
   }
 
   /**
-   * The adjusted picture, valid until the next call, or `source` itself when there is nothing to
-   * adjust or it cannot be done.
+   * The adjusted picture, at most `shownSize` in device pixels and never larger than the source,
+   * valid until the next call; or `source` itself when there is nothing to adjust or it cannot be
+   * done.
    */
-  process(source: Picture, adjustments: VideoAdjustments): Picture {
+  process(source: Picture, adjustments: VideoAdjustments, shownSize: Size): Picture {
     const passes = passesFor(adjustments);
     const gl = passes.length > 0 && this.openContext();
     if (!gl) return source;
-    const [width, height] = pictureSize(source);
+    const [width, height] = workingSize(pictureSize(source), shownSize);
     const steps = passes.flatMap((pass) => {
       const program = this.programFor(gl, pass);
       return program ? [{ program, settings: pass.settings }] : [];
     });
     const maxSize = gl.getParameter(gl.MAX_TEXTURE_SIZE) as number;
     if (steps.length === 0 || Math.max(width, height) > maxSize) return source;
+    const input = this.reduce(source, width, height);
+    if (!input) return source;
 
     if (this.canvas.width !== width) this.canvas.width = width;
     if (this.canvas.height !== height) this.canvas.height = height;
     gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
 
-    let input: WebGLTexture | null = createTexture(gl);
+    let texture: WebGLTexture | null = createTexture(gl);
     gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, source);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, input);
 
     const geometry = createGeometry(gl);
     const framebuffer = gl.createFramebuffer();
@@ -105,19 +122,32 @@ export class WebGLFilterProcessor {
       const output = index < steps.length - 1 ? drawIntoTexture(gl, framebuffer) : null;
       if (!output) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
       gl.useProgram(program);
-      gl.bindTexture(gl.TEXTURE_2D, input);
+      gl.bindTexture(gl.TEXTURE_2D, texture);
       gl.uniform2f(gl.getUniformLocation(program, "u_textureSize"), width, height);
       for (const setting of settings) {
         const value = settingValue(adjustments, setting) / 100;
         gl.uniform1f(gl.getUniformLocation(program, `u_${setting}`), value);
       }
       gl.drawArrays(gl.TRIANGLES, 0, 3);
-      gl.deleteTexture(input);
-      input = output;
+      gl.deleteTexture(texture);
+      texture = output;
     }
     gl.deleteFramebuffer(framebuffer);
     gl.deleteBuffer(geometry);
     return this.canvas;
+  }
+
+  /** The source at the working size: itself when that is its own size. */
+  private reduce(source: Picture, width: number, height: number): Picture | null {
+    const [sourceWidth, sourceHeight] = pictureSize(source);
+    if (width === sourceWidth && height === sourceHeight) return source;
+    const ctx = this.reduced;
+    if (!ctx) return null;
+    if (ctx.canvas.width !== width) ctx.canvas.width = width;
+    if (ctx.canvas.height !== height) ctx.canvas.height = height;
+    ctx.imageSmoothingQuality = "high";
+    ctx.drawImage(source, 0, 0, width, height);
+    return ctx.canvas;
   }
 
   private openContext() {

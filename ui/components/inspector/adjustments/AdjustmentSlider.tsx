@@ -1,3 +1,4 @@
+import { useState } from "react";
 import { clamp } from "../../../model/math";
 import {
   formatWithStepDecimals,
@@ -23,7 +24,8 @@ interface AdjustmentSliderProps {
 export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
   const { label, value, min, max, step, onChange } = slider;
   const text = formatWithStepDecimals(value, step);
-  const { draft, focused, inputProps } = useTypedText(value, (typedText) => {
+  const [focused, setFocused] = useState(false);
+  const { draft, inputProps } = useTypedText(value, (typedText) => {
     const typed = parseNumberWithin(typedText, min, max);
     if (typed !== null) onChange(typed);
   });
@@ -41,6 +43,11 @@ export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
             inputMode={stepDecimals(step) > 0 ? "decimal" : undefined}
             value={draft ?? (focused ? text : text + unit)}
             {...inputProps}
+            onFocus={() => setFocused(true)}
+            onBlur={() => {
+              setFocused(false);
+              inputProps.onBlur();
+            }}
           />
           <Stepper
             className="adjustment-arrows"

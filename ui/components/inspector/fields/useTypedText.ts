@@ -1,4 +1,4 @@
-import { type ChangeEvent, type KeyboardEvent, useState } from "react";
+import type { ChangeEvent, KeyboardEvent } from "react";
 import { useDraft } from "./useDraft";
 
 /**
@@ -8,12 +8,9 @@ import { useDraft } from "./useDraft";
  */
 export function useTypedText(value: unknown, commit: (text: string) => void) {
   const [draft, setDraft] = useDraft(value);
-  const [focused, setFocused] = useState(false);
   const inputProps = {
-    onFocus: () => setFocused(true),
     onChange: (event: ChangeEvent<HTMLInputElement>) => setDraft(event.target.value),
     onBlur: () => {
-      setFocused(false);
       setDraft(null);
       if (draft !== null) commit(draft);
     },
@@ -21,5 +18,5 @@ export function useTypedText(value: unknown, commit: (text: string) => void) {
       if (event.key === "Enter") event.currentTarget.blur();
     },
   };
-  return { draft, focused, inputProps };
+  return { draft, inputProps };
 }
