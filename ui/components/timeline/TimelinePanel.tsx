@@ -105,7 +105,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
     onPointerLeave: () => setPlayheadHovered(false),
   };
 
-  // At a fresh cut the strip lies over both trim handles of the selected clip's edge: they come first.
+  // At a fresh cut the playhead's strip lies over the trim handles there: those come first.
   const stripGrip = {
     ...playheadGrip,
     onPointerDown(press: PointerEvent) {
