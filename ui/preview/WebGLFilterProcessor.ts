@@ -60,13 +60,39 @@ function createTexture(gl: GL) {
   return texture;
 }
 
-/** Makes a new texture of the drawing buffer's size the target of the next draw. */
-function drawIntoTexture(gl: GL, framebuffer: WebGLFramebuffer) {
+/** A texture of a size that draws can be made into. */
+function createTarget(gl: GL, width: number, height: number) {
   const texture = createTexture(gl);
-  gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, gl.drawingBufferWidth, gl.drawingBufferHeight);
-  gl.bindFramebuffer(gl.FRAMEBUFFER, framebuffer);
-  gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, texture, 0);
+  gl.texStorage2D(gl.TEXTURE_2D, 1, gl.RGBA8, width, height);
   return texture;
+}
+
+/** What the passes need from one frame to the next, made again for another size. */
+interface Resources {
+  width: number;
+  height: number;
+  geometry: WebGLBuffer;
+  framebuffer: WebGLFramebuffer;
+  input: WebGLTexture;
+  /** The two textures that passes take turns to draw into and read from. */
+  targets: [WebGLTexture, WebGLTexture];
+}
+
+function createResources(gl: GL, width: number, height: number): Resources {
+  return {
+    width,
+    height,
+    geometry: createGeometry(gl),
+    framebuffer: gl.createFramebuffer(),
+    input: createTexture(gl),
+    targets: [createTarget(gl, width, height), createTarget(gl, width, height)],
+  };
+}
+
+function deleteResources(gl: GL, { geometry, framebuffer, input, targets }: Resources) {
+  gl.deleteBuffer(geometry);
+  gl.deleteFramebuffer(framebuffer);
+  for (const texture of [input, ...targets]) gl.deleteTexture(texture);
 }
 
 /**
@@ -80,12 +106,15 @@ export class WebGLFilterProcessor {
   private readonly reduced = document.createElement("canvas").getContext("2d");
   private readonly programs = new Map<FilterPass, WebGLProgram | null>();
   private context: GL | null | undefined;
+  /** Kept from frame to frame: a new texture every frame costs more than the passes at this size. */
+  private resources: Resources | null = null;
 
   constructor() {
     // Preventing the default asks for the context back; its programs are gone for good.
     this.canvas.addEventListener("webglcontextlost", (event) => {
       event.preventDefault();
       this.programs.clear();
+      this.resources = null;
     });
   }
 
@@ -105,22 +134,26 @@ export class WebGLFilterProcessor {
     });
     const maxSize = gl.getParameter(gl.MAX_TEXTURE_SIZE) as number;
     if (steps.length === 0 || Math.max(width, height) > maxSize) return source;
-    const input = this.reduce(source, width, height);
-    if (!input) return source;
+    const reduced = this.reduce(source, width, height);
+    if (!reduced) return source;
 
     if (this.canvas.width !== width) this.canvas.width = width;
     if (this.canvas.height !== height) this.canvas.height = height;
     gl.viewport(0, 0, gl.drawingBufferWidth, gl.drawingBufferHeight);
+    const { framebuffer, input, targets } = this.resourcesFor(gl, width, height);
 
-    let texture: WebGLTexture | null = createTexture(gl);
-    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, true);
-    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, input);
+    gl.bindTexture(gl.TEXTURE_2D, input);
+    // The reduced copy is drawn upside down already, which spares the upload a copy of its own.
+    gl.pixelStorei(gl.UNPACK_FLIP_Y_WEBGL, reduced === source);
+    gl.texImage2D(gl.TEXTURE_2D, 0, gl.RGBA, gl.RGBA, gl.UNSIGNED_BYTE, reduced);
 
-    const geometry = createGeometry(gl);
-    const framebuffer = gl.createFramebuffer();
+    let texture = input;
     for (const [index, { program, settings }] of steps.entries()) {
-      const output = index < steps.length - 1 ? drawIntoTexture(gl, framebuffer) : null;
-      if (!output) gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+      const output = index === steps.length - 1 ? null : targets[index % 2 === 0 ? 0 : 1];
+      gl.bindFramebuffer(gl.FRAMEBUFFER, output && framebuffer);
+      if (output) {
+        gl.framebufferTexture2D(gl.FRAMEBUFFER, gl.COLOR_ATTACHMENT0, gl.TEXTURE_2D, output, 0);
+      }
       gl.useProgram(program);
       gl.bindTexture(gl.TEXTURE_2D, texture);
       gl.uniform2f(gl.getUniformLocation(program, "u_textureSize"), width, height);
@@ -129,11 +162,8 @@ export class WebGLFilterProcessor {
         gl.uniform1f(gl.getUniformLocation(program, `u_${setting}`), value);
       }
       gl.drawArrays(gl.TRIANGLES, 0, 3);
-      gl.deleteTexture(texture);
-      texture = output;
+      if (output) texture = output;
     }
-    gl.deleteFramebuffer(framebuffer);
-    gl.deleteBuffer(geometry);
     return this.canvas;
   }
 
@@ -146,8 +176,16 @@ export class WebGLFilterProcessor {
     if (ctx.canvas.width !== width) ctx.canvas.width = width;
     if (ctx.canvas.height !== height) ctx.canvas.height = height;
     ctx.imageSmoothingQuality = "high";
+    ctx.setTransform(1, 0, 0, -1, 0, height);
     ctx.drawImage(source, 0, 0, width, height);
     return ctx.canvas;
+  }
+
+  private resourcesFor(gl: GL, width: number, height: number) {
+    const kept = this.resources;
+    if (kept?.width === width && kept.height === height) return kept;
+    if (kept) deleteResources(gl, kept);
+    return (this.resources = createResources(gl, width, height));
   }
 
   private openContext() {
