@@ -1,43 +1,72 @@
-// The preview against a bare page in the same web view that only draws the same 1080p video into a
-// canvas of the same size.
+// The preview against a bare canvas in the same page that only draws the same 1080p video at the
+// same size, and the preview with picture settings against the same without them.
 import { readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { DEFAULT_AUDIO_ADJUSTMENTS } from "../../ui/model/constants";
+import { DEFAULT_AUDIO_ADJUSTMENTS, DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import { sampleClip, sampleTrack as track } from "../../ui/model/samples";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeAudio, makeVideo } from "../e2e/support/media";
+import { Inspector } from "../e2e/support/inspector";
 import { PLAY_PAUSE, Preview, projectOfFiles } from "../e2e/support/preview";
 import { waitFor } from "../e2e/support/system";
+import { clipBlock } from "../e2e/support/timeline";
 import { median, report } from "./support/report";
+
+type Seeker = "editor" | "bare";
 
 declare global {
   interface Window {
-    /** Told of each video that is drawn into the visible canvas. */
+    /** Told of each video that is drawn into a canvas or a texture. */
     onVideoDrawn?: (video: HTMLVideoElement) => void;
-    seekTo: (timeMs: number) => void;
+    seekers: Partial<Record<Seeker, (timeMs: number) => void>>;
+    showBare: (shown: boolean) => void;
   }
 }
 
 const VIDEO_MS = 140_000;
-const ROUNDS = 3;
-const PLAY_MS = 4000;
+const PLAY_MS = 3000;
+const PAIRS = 4;
+const SETTLE_MS = 1000;
 
+/** A video reaches the screen through a canvas, or through the colour filters' textures. */
 function watchDraws() {
-  const { prototype } = CanvasRenderingContext2D;
-  const original = prototype.drawImage as (...args: unknown[]) => void;
-  prototype.drawImage = function (this: CanvasRenderingContext2D, ...args: unknown[]) {
-    original.apply(this, args);
-    const [source] = args;
-    if (source instanceof HTMLVideoElement && this.canvas.isConnected)
-      window.onVideoDrawn?.(source);
+  const watch = <Context extends object>(prototype: Context, method: keyof Context) => {
+    const original = prototype[method] as (...args: unknown[]) => void;
+    Object.assign(prototype, {
+      [method](this: Context, ...args: unknown[]) {
+        original.apply(this, args);
+        const video = args.find((arg) => arg instanceof HTMLVideoElement);
+        if (video) window.onVideoDrawn?.(video);
+      },
+    });
   };
+  watch(CanvasRenderingContext2D.prototype, "drawImage");
+  watch(WebGL2RenderingContext.prototype, "texImage2D");
 }
 
-async function buildBarePage(url: string, width: number, height: number) {
+/**
+ * Lays a canvas that only draws the same video over the preview's, of the same size: what the web
+ * view does at best. It shares the page with the paused editor, so that the two take turns within
+ * seconds and a change in the machine's load falls on both.
+ */
+async function addBareCanvas(url: string) {
+  const preview = document.querySelector<HTMLCanvasElement>("canvas.preview-video")!;
+  const { left, top, width: cssWidth, height: cssHeight } = preview.getBoundingClientRect();
+  const { width, height } = preview;
   const canvas = Object.assign(document.createElement("canvas"), { width, height });
+  canvas.className = "bare-canvas";
+  Object.assign(canvas.style, {
+    position: "fixed",
+    left: `${left}px`,
+    top: `${top}px`,
+    width: `${cssWidth}px`,
+    height: `${cssHeight}px`,
+    zIndex: "100000",
+    display: "none",
+  });
   const video = Object.assign(document.createElement("video"), { crossOrigin: "", src: url });
-  document.body.replaceChildren(canvas);
+  document.body.append(canvas);
   const ctx = canvas.getContext("2d", { alpha: false })!;
   const draw = () => ctx.drawImage(video, 0, 0, width, height);
   const drawWhilePlaying = () => {
@@ -48,45 +77,53 @@ async function buildBarePage(url: string, width: number, height: number) {
   video.onseeked = draw;
   video.onplay = drawWhilePlaying;
   canvas.onclick = () => (video.paused ? video.play() : video.pause());
-  window.seekTo = (timeMs) => (video.currentTime = timeMs / 1000);
+  window.seekers.bare = (timeMs) => (video.currentTime = timeMs / 1000);
+  window.showBare = (shown) => (canvas.style.display = shown ? "block" : "none");
   await new Promise((resolve) => (video.onloadeddata = resolve));
 }
 
 function seekByProgressSlider() {
   const slider = document.querySelector<HTMLInputElement>(".preview-progress-row input")!;
-  window.seekTo = (timeMs) => {
-    slider.valueAsNumber = timeMs;
-    slider.dispatchEvent(new Event("input", { bubbles: true }));
+  window.seekers = {
+    editor: (timeMs) => {
+      slider.valueAsNumber = timeMs;
+      slider.dispatchEvent(new Event("input", { bubbles: true }));
+    },
   };
 }
 
-/** Different frames of the video that reach the canvas, per second. */
-async function countFrames(forMs: number) {
-  const timestamps = new Set<number>();
+/** Different frames that reach the screen per second, of each of `layers` videos shown at once. */
+async function countFrames(forMs: number, layers: number) {
+  const timestamps = new Map<HTMLVideoElement, Set<number>>();
   const startMs = performance.now();
   window.onVideoDrawn = (video) => {
     const frame = new VideoFrame(video);
-    timestamps.add(frame.timestamp);
+    timestamps.set(video, (timestamps.get(video) ?? new Set()).add(frame.timestamp));
     frame.close();
   };
   await new Promise((resolve) => setTimeout(resolve, forMs));
   window.onVideoDrawn = undefined;
-  return (timestamps.size * 1000) / (performance.now() - startMs);
+  const frames = [...timestamps.values()].reduce((sum, { size }) => sum + size, 0);
+  return (frames * 1000) / layers / (performance.now() - startMs);
 }
 
-/** For each time, how long it takes until its frame is on the screen. */
-async function timeSeeks(timesMs: number[]) {
-  const tookMs = [];
+/** For each time and each of `seekers` in turn, how long it takes until its frame is on the screen. */
+async function timeSeeks(timesMs: number[], seekers: Seeker[]) {
+  const tookMs = seekers.map((): number[] => []);
   for (const timeMs of timesMs) {
-    const startMs = performance.now();
-    await new Promise((resolve) => {
-      window.onVideoDrawn = (video) => video.seeking || requestAnimationFrame(resolve);
-      window.seekTo(timeMs);
-    });
-    tookMs.push(performance.now() - startMs);
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    for (const [index, seeker] of seekers.entries()) {
+      window.showBare?.(seeker === "bare");
+      await new Promise((resolve) => setTimeout(resolve, 60));
+      const startMs = performance.now();
+      await new Promise((resolve) => {
+        window.onVideoDrawn = (video) => video.seeking || requestAnimationFrame(resolve);
+        window.seekers[seeker]!(timeMs);
+      });
+      tookMs[index]!.push(performance.now() - startMs);
+    }
   }
   window.onVideoDrawn = undefined;
+  window.showBare?.(false);
   return tookMs;
 }
 
@@ -95,19 +132,32 @@ const scatteredTimes = (count: number) =>
 
 const app = await App.launch({ maximized: true });
 const preview = new Preview(app);
+const inspector = new Inspector(app);
+const UNDO = ".timeline-history-btn";
+const REDO = `${UNDO} + ${UNDO}`;
+
+async function collectGarbage() {
+  const session = await app.page.createCDPSession();
+  await session.send("HeapProfiler.collectGarbage");
+  await session.detach();
+}
+
+/**
+ * A page is measured once what the one before left, its garbage and its media players, is gone:
+ * else a page measured after the 1,000 clips would pay for them.
+ */
+async function settle() {
+  await collectGarbage();
+  await sleep(SETTLE_MS);
+}
 
 async function openEditor(project: KivoProject) {
   await preview.open(project);
   await app.page.evaluate(seekByProgressSlider);
   await waitFor("the first frame", async () => (await preview.pixel()).some(Boolean));
-}
-
-async function openBarePage(url: string, [width, height]: [number, number]) {
-  await app.page.setJavaScriptEnabled(false);
-  await app.page.reload();
-  await app.page.setJavaScriptEnabled(true);
-  await app.page.evaluate(watchDraws);
-  await app.page.evaluate(buildBarePage, url, width, height);
+  // The media are probed and a thumbnail made when a project opens; the bare page has no such work.
+  await app.page.waitForSelector(".asset-panel img.asset-thumb");
+  await settle();
 }
 
 async function whilePlaying<T>(toggle: string, action: () => Promise<T>) {
@@ -118,15 +168,37 @@ async function whilePlaying<T>(toggle: string, action: () => Promise<T>) {
   return result;
 }
 
-const frameRate = (toggle = PLAY_PAUSE) =>
-  whilePlaying(toggle, () => app.page.evaluate(countFrames, PLAY_MS));
+const frameRate = (toggle = PLAY_PAUSE, layers = 1) =>
+  whilePlaying(toggle, () => app.page.evaluate(countFrames, PLAY_MS, layers));
 
-const seekMs = async (count = 15) =>
-  median(await app.page.evaluate(timeSeeks, scatteredTimes(count)));
+/**
+ * The median over `PAIRS` turns of the frame rate after `second` to that after `first`, each
+ * measured right after the other.
+ */
+async function frameRateRatio(first: () => Promise<number>, second: () => Promise<number>) {
+  const ratios = [];
+  for (let pair = 0; pair < PAIRS; pair++) ratios.push((await second()) / (await first()));
+  return median(ratios);
+}
+
+const bareFrameRate = async () => {
+  await app.page.evaluate(() => window.showBare(true));
+  const rate = await frameRate("canvas.bare-canvas");
+  await app.page.evaluate(() => window.showBare(false));
+  return rate;
+};
+
+/** The editor's frame rate to the bare canvas's, and the same for paused seeks. */
+async function againstBare(project: KivoProject, url: string) {
+  await openEditor(project);
+  await app.page.evaluate(addBareCanvas, url);
+  await settle();
+  return frameRateRatio(bareFrameRate, () => frameRate());
+}
 
 /** The private memory of the process that runs the page, once its garbage is collected. */
 async function rendererMegabytes() {
-  await (await app.page.createCDPSession()).send("HeapProfiler.collectGarbage");
+  await collectGarbage();
   const browser = await app.page.browser().target().createCDPSession();
   const { processInfo } = await browser.send("SystemInfo.getProcessInfo");
   const { id } = processInfo.find(({ type }) => type === "renderer")!;
@@ -141,9 +213,23 @@ try {
   const music = await makeAudio(app.path("music.wav"), { seconds: 20 });
 
   const layout = { x: 0, y: 0, w: 1, h: 1 };
-  const shot = (startMs: number, durationMs: number): KivoClip =>
-    sampleClip(`shot-${startMs}`, startMs, durationMs, { asset_id: video, layout });
+  const shot = (startMs: number, durationMs: number, fields: Partial<KivoClip> = {}): KivoClip =>
+    sampleClip(`shot-${startMs}`, startMs, durationMs, { asset_id: video, layout, ...fields });
   const whole = track("video", [shot(0, VIDEO_MS)]);
+  // One setting in each of three passes of the colour filters, all reset by "Reset Tone".
+  const video_adjustments = {
+    ...DEFAULT_VIDEO_ADJUSTMENTS,
+    brightness: 120,
+    highlights: 130,
+    sharpness: 150,
+  };
+  const adjusted = track("video", [shot(0, VIDEO_MS, { video_adjustments })]);
+  const stackedOf = (fields: Partial<KivoClip>) =>
+    projectOfFiles(
+      ...(["video", "pip", "pip"] as const).map((kind, index) =>
+        track(kind, [{ ...shot(0, VIDEO_MS, fields), id: `layer-${index}` }]),
+      ),
+    );
   const audio_adjustments = { ...DEFAULT_AUDIO_ADJUSTMENTS, reverb: "distant" };
   const song = sampleClip("song", 0, 20_000, { asset_id: music, audio_adjustments });
   const others = Array.from({ length: 999 }, (_, index) => shot(20_000 + index * 500, 500));
@@ -154,65 +240,45 @@ try {
   await app.page.evaluateOnNewDocument(watchDraws);
   const url = await app.page.evaluate((path) => window.kivo.assetUrl(path), video);
 
-  // Taking turns spreads the machine's changing load over all the contenders.
-  const rounds: Record<"one" | "seek" | "reverb" | "many" | "bare" | "bareSeek", number>[] = [];
-  for (let round = 0; round < ROUNDS; round++) {
-    await openEditor(withReverb);
-    const reverb = await frameRate();
-    await openEditor(manyClips);
-    const many = await frameRate();
-    await openEditor(oneClip);
-    const [one, seek] = [await frameRate(), await seekMs()];
-    const size = await app.page.$eval("canvas.preview-video", (canvas): [number, number] => [
-      canvas.width,
-      canvas.height,
-    ]);
-    await openBarePage(url, size);
-    rounds.push({
-      one,
-      seek,
-      reverb,
-      many,
-      bare: await frameRate("canvas"),
-      bareSeek: await seekMs(),
-    });
-  }
-  const middle = (figure: (round: (typeof rounds)[number]) => number) => median(rounds.map(figure));
-  report(
-    "bare page: frame rate",
-    middle(({ bare }) => bare),
-    { unit: "frames/s" },
-  );
-  report(
-    "one clip / bare",
-    middle(({ one, bare }) => one / bare),
-    { atLeast: 0.9 },
-  );
-  report(
-    "with a reverb on music / bare",
-    middle(({ reverb, bare }) => reverb / bare),
-    { atLeast: 0.9 },
-  );
-  report(
-    "among 1,000 clips / bare",
-    middle(({ many, bare }) => many / bare),
-    { atLeast: 0.8 },
-  );
-  report(
-    "bare page: paused seek",
-    middle(({ bareSeek }) => bareSeek),
-    { unit: "ms" },
-  );
-  report(
-    "paused seek / bare",
-    middle(({ seek, bareSeek }) => seek / bareSeek),
-    { atMost: 1.5 },
-  );
+  report("with a reverb on music / bare", await againstBare(withReverb, url), { atLeast: 0.9 });
+  report("among 1,000 clips / bare", await againstBare(manyClips, url), { atLeast: 0.8 });
+  report("one clip / bare", await againstBare(oneClip, url), { atLeast: 0.9 });
+  const [editorSeeks, bareSeeks] = await app.page.evaluate(timeSeeks, scatteredTimes(15), [
+    "editor",
+    "bare",
+  ] as Seeker[]);
+  report("bare canvas: paused seek", median(bareSeeks!), { unit: "ms" });
+  report("paused seek / bare", median(editorSeeks!) / median(bareSeeks!), { atMost: 1.5 });
+
+  // The settings are taken away with one button and given back by undoing it, while playing.
+  const toggled = async (project: KivoProject, clipIds: string[], layers: number) => {
+    await openEditor(project);
+    for (const clipId of clipIds) {
+      // Near its start: the middle of a long clip lies far out of view.
+      await app.click(await app.pointOf(clipBlock(clipId), 0.02));
+      await inspector.openTab("Visual");
+      await inspector.press("Reset Tone");
+    }
+    const withSettings = async (on: boolean) => {
+      for (let step = 0; step < clipIds.length; step++) await app.click(on ? UNDO : REDO);
+      return frameRate(PLAY_PAUSE, layers);
+    };
+    await settle();
+    return frameRateRatio(
+      () => withSettings(false),
+      () => withSettings(true),
+    );
+  };
+  const adjustedOne = await toggled(projectOfFiles(adjusted), ["shot-0"], 1);
+  report("one clip with three picture settings / without", adjustedOne, { atLeast: 0.9 });
+  const layerIds = ["layer-0", "layer-1", "layer-2"];
+  const adjustedLayers = await toggled(stackedOf({ video_adjustments }), layerIds, 3);
+  report("three layers with three picture settings / without", adjustedLayers, { atLeast: 0.7 });
 
   const cuts = Array.from({ length: VIDEO_MS / 5000 }, (_, index) => shot(index * 5000, 5000));
   await openEditor(projectOfFiles(track("video", cuts)));
   const megabytesAfter = async (seeks: number, playMs: number) => {
-    await app.page.evaluate(timeSeeks, [...scatteredTimes(seeks - 1), 0]);
+    await app.page.evaluate(timeSeeks, [...scatteredTimes(seeks - 1), 0], ["editor"] as Seeker[]);
     await whilePlaying(PLAY_PAUSE, () => sleep(playMs));
     return rendererMegabytes();
   };

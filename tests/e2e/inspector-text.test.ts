@@ -87,7 +87,7 @@ test("a text's style is saved, reopened and exported", async () => {
   await openText();
   await inspector.press("B", "Horizontal Left");
   await inspector.enter("Outline Width", "x51");
-  await inspector.shows({ "Outline Width": "x51" });
+  await inspector.shows({ "Outline Width": "4" });
   await app.click(inspector.stepButton("Outline Width", "up"));
   await app.click(inspector.stepButton("Line Height", "down"));
   await inspector.enter("Letter Spacing", "3px");

@@ -10,7 +10,7 @@ import type {
   KivoTrack,
 } from "./types";
 
-const LAYOUT_TRACK_KINDS = ["video", "pip", "text"] as const;
+const LAYOUT_TRACK_KINDS = ["video", "pip", "text", "subtitle"] as const;
 
 export const setClipFields = (project: KivoProject, clipId: string, fields: Partial<KivoClip>) =>
   updateClip(project, clipId, (clip) => ({ ...clip, ...fields }));

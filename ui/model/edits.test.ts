@@ -135,7 +135,7 @@ describe("changing a clip", () => {
   test("a new length repacks the main track and is at least one frame", () => {
     const change = { speed: 100, duration_ms: 0 };
     const { project } = setSpeedAndDuration(sampleProject(twoClips()), "a", change);
-    expect(spansOf(project, "video")?.flat()).toEqual([0, 34, 34, 1000]);
+    expect(spansOf(project, "video")?.flat()).toEqual([0, 33, 33, 1000]);
   });
 
   test("on other tracks a clip is not slowed down into its neighbour", () => {

@@ -18,23 +18,37 @@ const closeTo = (values: Record<string, number>) =>
 
 describe("speed and duration", () => {
   const project = sampleProject();
+  // The sample's source lasts 10 s, and its rate is 30 frames a second.
+  const clipAt = (startMs: number, ms: number, fields = {}) =>
+    sampleClip("a", startMs, ms, { asset_id: "video", ...fields });
 
   test.each([
-    [10_000, 1, 2, { speed: 2, duration_ms: 5000 }],
-    [5000, 2, 0.5, { speed: 0.5, duration_ms: 20_000 }],
-    [10_000, 1, 5000, { speed: 100, duration_ms: 100 }],
-    [340, 1, 100, { speed: 10, duration_ms: 34 }],
-  ])("%i ms at %fx set to %fx plays the same stretch", (ms, speed, wanted, timing) => {
-    expect(timingForSpeed(project, sampleClip("a", 0, ms, { speed }), wanted)).toEqual(timing);
+    [0, 10_000, 1, 2, { speed: 2, duration_ms: 5000 }],
+    [0, 5000, 2, 0.5, { speed: 0.5, duration_ms: 20_000 }],
+    [0, 10_000, 1, 5000, { speed: 100, duration_ms: 100 }],
+    [0, 340, 1, 100, { speed: 340 / 33, duration_ms: 33 }],
+    [0, 2500, 1, 2, { speed: 2, duration_ms: 1267 }],
+    [0, 2500, 1, 3, { speed: 3, duration_ms: 833 }],
+    [1000, 2500, 1, 0.7, { speed: 0.7, duration_ms: 3567 }],
+    [1033, 3000, 1, 1.3, { speed: 1.3, duration_ms: 2300 }],
+  ])("%i ms + %i ms at %fx set to %fx ends on a frame", (startMs, ms, speed, wanted, timing) => {
+    expect(timingForSpeed(project, clipAt(startMs, ms, { speed }), wanted)).toEqual(timing);
+  });
+
+  test("a clip that plays its source to the end ends on the frame below, not past the source", () => {
+    // 1250 ms lie halfway between two frames; 1267 ms at 2x would need 10,034 ms of 10 s.
+    const clip = clipAt(0, 2500, { in_ms: 7500 });
+    expect(timingForSpeed(project, clip, 2)).toEqual({ speed: 2, duration_ms: 1233 });
   });
 
   test.each([
     [10_000, 1000, { speed: 10, duration_ms: 1000 }],
-    [10_000, 50, { speed: 100, duration_ms: 50 }],
-    [1700, 0, { speed: 50, duration_ms: 34 }],
+    [10_000, 50, { speed: 100, duration_ms: 67 }],
+    [1700, 0, { speed: 1700 / 33, duration_ms: 33 }],
     [1000, 200_000, { speed: 0.01, duration_ms: 200_000 }],
+    [3000, 1250, { speed: 3000 / 1267, duration_ms: 1267 }],
   ])("%i ms set to %i ms keeps a frame and a possible speed", (ms, wantedMs, timing) => {
-    expect(timingForDuration(project, sampleClip("a", 0, ms), wantedMs)).toEqual(timing);
+    expect(timingForDuration(project, clipAt(0, ms), wantedMs)).toEqual(timing);
   });
 });
 

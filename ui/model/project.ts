@@ -3,8 +3,8 @@ import type { KivoAsset, KivoClip, KivoProject, KivoTrack, TrackKind } from "./t
 
 export const projectFps = (project: KivoProject | null) => project?.fps || DEFAULT_FPS;
 
-/** The shortest that a clip can be. */
-export const oneFrameMs = (project: KivoProject) => Math.ceil(1000 / projectFps(project));
+/** The shortest that a clip can be: from one frame to the next. */
+export const oneFrameMs = (project: KivoProject) => Math.round(1000 / projectFps(project));
 
 export const projectRatio = (project: KivoProject | null) =>
   project?.canvas_ratio || DEFAULT_CANVAS_RATIO;

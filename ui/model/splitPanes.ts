@@ -1,3 +1,5 @@
+import { clamp } from "./math";
+
 const sum = (sizes: number[]) => sizes.reduce((total, size) => total + size, 0);
 
 /** The same proportions over another length. */
@@ -19,4 +21,13 @@ export function movePaneBorder(
   moved.splice(index, 2, first, second);
   const fits = first >= (minSizesPx[index] || 50) && second >= (minSizesPx[index + 1] || 50);
   return fits ? moved : sizesPx;
+}
+
+/** Where the border of two panes may lie, from the container's start, near `offsetPx`. */
+export function splitBorderPx(
+  offsetPx: number,
+  lengthPx: number,
+  { minPx, maxPx }: { minPx: number; maxPx: number },
+): number {
+  return clamp(offsetPx, minPx, Math.min(maxPx, lengthPx - minPx));
 }

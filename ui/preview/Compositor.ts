@@ -11,7 +11,7 @@ import {
 } from "../model/stage";
 import type { ClipLayout, KivoClip, Rect } from "../model/types";
 import type { Picture } from "./slots";
-import { WebGLFilterProcessor } from "./WebGLFilterProcessor";
+import { type Size, WebGLFilterProcessor } from "./WebGLFilterProcessor";
 
 interface Drawable {
   clip: KivoClip;
@@ -102,9 +102,15 @@ export class Compositor {
   private drawClip({ clip, picture }: Drawable, viewport: Rect, logicalViewport: Rect) {
     const { layout, video_adjustments: adjustments } = clip;
     if (!layout) return;
-    const source = adjustments ? this.filterProcessor.process(picture, adjustments) : picture;
     const frame = layoutToFrame(layout, logicalViewport);
-    if (Math.abs(frame.rotation) > MIN_ROTATION) this.drawRotated(source, layout, frame, viewport);
+    const isRotated = Math.abs(frame.rotation) > MIN_ROTATION;
+    // The filters need no more pixels than the frame is drawn with.
+    const scale = pixelRatio() * (isRotated ? OVERSAMPLING : 1);
+    const shownSize: Size = [frame.w * scale, frame.h * scale];
+    const source = adjustments
+      ? this.filterProcessor.process(picture, adjustments, shownSize)
+      : picture;
+    if (isRotated) this.drawRotated(source, layout, frame, viewport);
     else {
       // Half a pixel more on each side, so that no seam shows along the edges.
       const { x, y, w, h } = frame;

@@ -1,7 +1,6 @@
 import "./splitPanes.css";
 import { Children, type ReactNode, type RefObject, useLayoutEffect, useRef, useState } from "react";
-import { clamp } from "../../model/math";
-import { movePaneBorder, scalePanes } from "../../model/splitPanes";
+import { movePaneBorder, scalePanes, splitBorderPx } from "../../model/splitPanes";
 import { trackPointer } from "../../state/trackPointer";
 import { useStableCallback } from "../../state/useStableCallback";
 
@@ -56,19 +55,29 @@ function ResizeHandle({ axis, container, onDrag }: ResizeHandleProps) {
 
 interface SplitPaneProps {
   axis: Axis;
-  /** The first pane's share of the container; every resize of the container returns to it. */
+  /** The first pane's share of the container until the border is dragged. */
   initialSize: number;
   minSize: number;
   maxSize: number;
   children: [ReactNode, ReactNode];
 }
 
-/** Two panes with a border that can be dragged. */
+/**
+ * Two panes with a border that can be dragged. A dragged border keeps the second pane's length when
+ * the container changes, as far as the limits allow: a banner above or a larger window gives its
+ * room to the first pane, and the second one is as the user left it.
+ */
 export function SplitPane({ axis, initialSize, minSize, maxSize, children }: SplitPaneProps) {
-  const [positionPx, setPositionPx] = useState<number | null>(null);
-  const container = useContainer(axis, () => setPositionPx(null));
-  const onDrag = (offsetPx: number, lengthPx: number) =>
-    setPositionPx(clamp(offsetPx, minSize, Math.min(maxSize, lengthPx - minSize)));
+  const limits = { minPx: minSize, maxPx: maxSize };
+  const [lengthPx, setLengthPx] = useState<number | null>(null);
+  const [restPx, setRestPx] = useState<number | null>(null);
+  const container = useContainer(axis, setLengthPx);
+  const onDrag = (offsetPx: number, draggedLengthPx: number) =>
+    setRestPx(draggedLengthPx - splitBorderPx(offsetPx, draggedLengthPx, limits));
+  const positionPx =
+    restPx === null || lengthPx === null
+      ? null
+      : splitBorderPx(lengthPx - restPx, lengthPx, limits);
   return (
     <div ref={container} className={`split-panes along-${axis}`}>
       <div className="split-pane" style={{ flexBasis: positionPx ?? `${initialSize * 100}%` }}>

@@ -8,7 +8,7 @@ import {
 } from "../../model/constants";
 import { rangesMeet, type TimeRange } from "../../model/timelineView";
 import type { TrimEdge } from "../../model/trim";
-import type { KivoClip, KivoTrack, MediaItem } from "../../model/types";
+import type { KivoClip, KivoTrack, MediaItem, Point } from "../../model/types";
 import type { TimelineGestures } from "../../state/useTimelineGestures";
 import { classNames } from "../common/classNames";
 import { ClipLabel, type Label, mediumLabel } from "./ClipLabel";
@@ -17,6 +17,15 @@ import "./clips.css";
 
 /** Nothing of a label would show in a narrower block, and zoomed out there are a great many. */
 const MIN_LABEL_WIDTH_PX = 12;
+
+/** The trim handle at a window position, found under whatever lies over it, or null. */
+export function trimHandleAt({ x, y }: Point) {
+  const handle = document.elementsFromPoint(x, y).find((node) => node.matches(".clip-trim-handle"));
+  const clipId = (handle?.parentElement as HTMLElement | null | undefined)?.dataset.clipId;
+  if (!handle || !clipId) return null;
+  const edge: TrimEdge = handle.classList.contains("left") ? "left" : "right";
+  return { clipId, edge };
+}
 
 export type ClipHandlers = HoverHandlers &
   Pick<TimelineGestures, "onClipPointerDown" | "onClipTrimPointerDown"> & {

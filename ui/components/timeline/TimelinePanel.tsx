@@ -1,7 +1,14 @@
-import { type CSSProperties, useLayoutEffect, useMemo, useRef, useState } from "react";
+import {
+  type CSSProperties,
+  type PointerEvent,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import { gestureHint } from "../../model/gestures";
 import { clamp } from "../../model/math";
-import { calculateTotalMs, projectFps } from "../../model/project";
+import { calculateTotalMs, findClip, projectFps } from "../../model/project";
 import { formatTimecode } from "../../model/timecode";
 import {
   drawnRange,
@@ -15,7 +22,7 @@ import { claimPress } from "../../state/claimPress";
 import { pointerPosition } from "../../state/laneArea";
 import type { TimelineGestures } from "../../state/useTimelineGestures";
 import { classNames } from "../common/classNames";
-import type { ClipHandlers } from "./ClipItem";
+import { type ClipHandlers, trimHandleAt } from "./ClipItem";
 import { DragGhost } from "./DragGhost";
 import { laneAreaOf } from "./lanes";
 import { PlayheadScissors } from "./PlayheadScissors";
@@ -104,6 +111,17 @@ export function TimelinePanel(props: TimelinePanelProps) {
     onPointerLeave: () => setPlayheadHovered(false),
   };
 
+  // At a fresh cut the playhead's strip lies over the trim handles there: those come first.
+  const stripGrip = {
+    ...playheadGrip,
+    onPointerDown(press: PointerEvent) {
+      const handle = trimHandleAt(pointerPosition(press));
+      const found = handle && findClip(project, handle.clipId);
+      if (found) onClipTrimPointerDown(press, found.clip, found.track.id, handle.edge);
+      else scrub.onPlayheadPress(press);
+    },
+  };
+
   return (
     <div className={classNames("timeline-panel", isEditing && "editing")} style={PANEL_STYLE}>
       <div className="timeline-global-overlay">
@@ -172,7 +190,7 @@ export function TimelinePanel(props: TimelinePanelProps) {
                 <div
                   className="playhead-drag-area"
                   style={movedTo(viewport.scrollLeft + playheadX)}
-                  {...playheadGrip}
+                  {...stripGrip}
                 />
                 <PlayheadScissors
                   viewportX={playheadX}

@@ -6,9 +6,9 @@ import {
   roundToStepDecimals,
   stepDecimals,
 } from "../../../model/numberText";
-import { useUndoStep } from "../../../state/undoSteps";
 import { RangeInput } from "../fields/RangeInput";
 import { Stepper } from "../fields/Stepper";
+import { useTypedText } from "../fields/useTypedText";
 
 interface AdjustmentSliderProps {
   label: string;
@@ -23,15 +23,12 @@ interface AdjustmentSliderProps {
 /** A labelled slider with a field that shows as many decimals as the step has. */
 export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
   const { label, value, min, max, step, onChange } = slider;
-  const [draft, setDraft] = useState<string | null>(null);
-  const visit = useUndoStep();
   const text = formatWithStepDecimals(value, step);
-
-  function onType(typedText: string) {
-    setDraft(typedText);
+  const [focused, setFocused] = useState(false);
+  const { draft, inputProps } = useTypedText(value, (typedText) => {
     const typed = parseNumberWithin(typedText, min, max);
     if (typed !== null) onChange(typed);
-  }
+  });
 
   return (
     <div className="adjustment-slider-item">
@@ -44,14 +41,13 @@ export function AdjustmentSlider({ unit, ...slider }: AdjustmentSliderProps) {
             className="adjustment-value-input"
             aria-label={label}
             inputMode={stepDecimals(step) > 0 ? "decimal" : undefined}
-            value={draft ?? text + unit}
-            onFocus={() => {
-              visit.begin();
-              setDraft(text);
+            value={draft ?? (focused ? text : text + unit)}
+            {...inputProps}
+            onFocus={() => setFocused(true)}
+            onBlur={() => {
+              setFocused(false);
+              inputProps.onBlur();
             }}
-            onPointerDown={visit.begin}
-            onChange={(event) => visit.join(() => onType(event.target.value))}
-            onBlur={() => setDraft(null)}
           />
           <Stepper
             className="adjustment-arrows"

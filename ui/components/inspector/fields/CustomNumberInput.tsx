@@ -1,8 +1,7 @@
-import { useState } from "react";
 import { parseLeadingNumber } from "../../../model/numberText";
-import { useUndoStep } from "../../../state/undoSteps";
 import { classNames } from "../../common/classNames";
 import { type StepDirection, Stepper } from "./Stepper";
+import { useTypedText } from "./useTypedText";
 
 interface CustomNumberInputProps {
   /** The field's accessible name. */
@@ -17,17 +16,13 @@ interface CustomNumberInputProps {
   disabled?: boolean;
 }
 
-/** The bounds hold the step buttons only; a typed number is reported as it is. */
+/** The bounds hold the step buttons only; a typed number is reported as it is, once it is whole. */
 export function CustomNumberInput(props: CustomNumberInputProps) {
   const { label, value, onChange, min, max, step = 1, className, unit, disabled } = props;
-  const [draft, setDraft] = useState<string | null>(null);
-  const visit = useUndoStep();
-
-  function onType(text: string) {
-    setDraft(text);
+  const { draft, inputProps } = useTypedText(value, (text) => {
     const typed = parseLeadingNumber(text);
-    if (typed !== null) onChange(typed);
-  }
+    if (typed !== null && !disabled) onChange(typed);
+  });
 
   function onStep(direction: StepDirection) {
     if (disabled) return;
@@ -43,10 +38,7 @@ export function CustomNumberInput(props: CustomNumberInputProps) {
         aria-label={label}
         {...{ min, max, step, disabled }}
         value={draft ?? value}
-        onFocus={visit.begin}
-        onPointerDown={visit.begin}
-        onChange={(event) => visit.join(() => onType(event.target.value))}
-        onBlur={() => setDraft(null)}
+        {...inputProps}
       />
       <Stepper
         className="custom-number-stepper"

@@ -1,7 +1,7 @@
 import { formatTimecode, parseTimecode } from "../../../model/timecode";
 import { classNames } from "../../common/classNames";
 import { Stepper } from "./Stepper";
-import { useDraft } from "./useDraft";
+import { useTypedText } from "./useTypedText";
 
 interface TimecodeInputProps {
   /** The field's accessible name. */
@@ -13,14 +13,11 @@ interface TimecodeInputProps {
 }
 
 export function TimecodeInput({ label, valueMs, fps, onChange, className }: TimecodeInputProps) {
-  const [draft, setDraft] = useDraft(valueMs);
-
   // An untouched text is not read back: it is rounded to frames, and would move the time.
-  function commit() {
-    const typedMs = draft === null ? null : parseTimecode(draft, fps);
-    setDraft(null);
+  const { draft, inputProps } = useTypedText(valueMs, (text) => {
+    const typedMs = parseTimecode(text, fps);
     if (typedMs !== null) onChange(typedMs);
-  }
+  });
 
   return (
     <div className="custom-timecode-input field-box">
@@ -31,9 +28,7 @@ export function TimecodeInput({ label, valueMs, fps, onChange, className }: Time
         placeholder="00:00:00:00"
         spellCheck={false}
         value={draft ?? formatTimecode(valueMs, fps)}
-        onChange={(event) => setDraft(event.target.value)}
-        onBlur={commit}
-        onKeyDown={(event) => event.key === "Enter" && event.currentTarget.blur()}
+        {...inputProps}
       />
       <Stepper
         className="custom-timecode-stepper"

@@ -2,8 +2,7 @@ import { clamp } from "../../../model/math";
 import { parseNumberWithin, stepDecimals } from "../../../model/numberText";
 import { classNames } from "../../common/classNames";
 import { type StepDirection, Stepper } from "../fields/Stepper";
-import { useUndoStep } from "../../../state/undoSteps";
-import { useDraft } from "../fields/useDraft";
+import { useTypedText } from "../fields/useTypedText";
 
 interface ToolbarNumberFieldProps {
   label: string;
@@ -17,18 +16,13 @@ interface ToolbarNumberFieldProps {
 
 export function ToolbarNumberField(props: ToolbarNumberFieldProps) {
   const { label, className, value, min, max, step, onChange } = props;
-  const [draft, setDraft] = useDraft(value);
-  const visit = useUndoStep();
-  const decimals = stepDecimals(step);
-
-  function onType(text: string) {
-    setDraft(text);
+  const { draft, inputProps } = useTypedText(value, (text) => {
     const typed = parseNumberWithin(text, min, max);
     if (typed !== null) onChange(typed);
-  }
+  });
+  const decimals = stepDecimals(step);
 
   function onStep(direction: StepDirection) {
-    setDraft(null);
     onChange(clamp(value + direction * step, min, max));
   }
 
@@ -41,9 +35,7 @@ export function ToolbarNumberField(props: ToolbarNumberFieldProps) {
           className="toolbar-number-input"
           aria-label={label}
           value={draft ?? (decimals > 0 ? value.toFixed(decimals) : value)}
-          onFocus={visit.begin}
-          onPointerDown={visit.begin}
-          onChange={(event) => visit.join(() => onType(event.target.value))}
+          {...inputProps}
         />
         <Stepper
           className="number-input-arrows"
