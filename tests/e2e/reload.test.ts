@@ -1,3 +1,4 @@
+import { readdirSync, readFileSync } from "node:fs";
 import { expect, test } from "vitest";
 import { sharedApp } from "./support/fixture";
 import { makeVideo } from "./support/media";
@@ -6,36 +7,78 @@ import { waitFor } from "./support/system";
 const app = sharedApp();
 
 /** Runs in the page: calls that the core answers, and events that it emits, over the next moments. */
-function workThenReload({ old, video }: { old: string; video: string }) {
+function startWork({ old, video, reload }: { old: string; video: string; reload: boolean }) {
   const projectJson = "x".repeat(200_000);
   for (let call = 0; call < 20; call++) {
     void window.kivo.invoke("project_save_as", { path: old, projectJson }).catch(() => {});
     void window.kivo.invoke("project_open", { path: old }).catch(() => {});
   }
   void window.kivo.invoke("ffmpeg_reverse_video", { inputPath: video }).catch(() => {});
-  location.reload();
+  if (reload) location.reload();
+}
+
+async function makeWork({ reload }: { reload: boolean }) {
+  const video = await makeVideo(app.path("clip.mp4"), { seconds: 1 });
+  return { old: app.path("old.kivo.json"), video, reload };
+}
+
+/** Waits for the new page, and shows that each of its calls gets its own answer. */
+async function expectNewPageAnswers(path: string) {
+  await waitFor("the new page", () =>
+    app.page.evaluate(
+      () => document.readyState === "complete" && !!document.querySelector("#root *"),
+    ),
+  );
+  const answers = await app.page.evaluate(
+    (path) =>
+      Promise.all(Array.from({ length: 20 }, () => window.kivo.invoke("project_open", { path }))),
+    path,
+  );
+  expect(answers).toEqual(Array(20).fill("new"));
+  expect(app.pageErrors).toEqual([]);
+}
+
+/** The web view's page process among the program's descendants, if there is just one. */
+function rendererPid() {
+  const parents = new Map<number, number>();
+  const renderers: number[] = [];
+  for (const pid of readdirSync("/proc").map(Number).filter(Number.isInteger)) {
+    try {
+      // The name in parentheses may hold spaces; the fields after it do not.
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      parents.set(pid, Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+      const commandLine = readFileSync(`/proc/${pid}/cmdline`, "utf8");
+      if (commandLine.includes("--type=renderer")) renderers.push(pid);
+    } catch {
+      // It ended while being read.
+    }
+  }
+  const descends = (pid: number | undefined): boolean =>
+    pid === app.process.pid || (pid !== undefined && pid > 1 && descends(parents.get(pid)));
+  const own = renderers.filter(descends);
+  return own.length === 1 ? own[0] : undefined;
 }
 
 test("no answer meant for the page before a reload reaches the new one", async () => {
-  const work = {
-    old: app.path("old.kivo.json"),
-    video: await makeVideo(app.path("clip.mp4"), { seconds: 1 }),
-  };
+  const work = await makeWork({ reload: true });
   const path = app.writeFile("new.kivo.json", "new");
   // Before the bridge told its pages apart, a reload like this went wrong now and then.
   for (let round = 0; round < 8; round++) {
-    await app.page.evaluate(workThenReload, work);
-    await waitFor("the new page", () =>
-      app.page.evaluate(
-        () => document.readyState === "complete" && !!document.querySelector("#root *"),
-      ),
-    );
-    // Each of the new page's calls gets its own answer.
-    const answers = await app.page.evaluate(
-      (path) =>
-        Promise.all(Array.from({ length: 20 }, () => window.kivo.invoke("project_open", { path }))),
-      path,
-    );
-    expect(answers).toEqual(Array(20).fill("new"));
+    await app.page.evaluate(startWork, work);
+    await expectNewPageAnswers(path);
+  }
+});
+
+test("the page comes back from each crash of the web view, hearing nothing meant for the one before", async () => {
+  const work = await makeWork({ reload: false });
+  const path = app.writeFile("new.kivo.json", "new");
+  // Now and then the new process starts the page without its script, which the shell then loads
+  // again; so this crashes it often enough to meet that.
+  for (let round = 0; round < 40; round++) {
+    const crashed = await waitFor("the web view's process", rendererPid);
+    await app.page.evaluate(startWork, work);
+    process.kill(crashed, "SIGKILL");
+    await waitFor("a new process", () => (rendererPid() ?? crashed) !== crashed);
+    await expectNewPageAnswers(path);
   }
 });
