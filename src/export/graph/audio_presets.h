@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -10,5 +11,8 @@ namespace kivo {
 std::optional<std::string_view> noise_reduction_filter(std::string_view name);
 std::optional<std::string_view> equalizer_filter(std::string_view name);
 std::optional<std::string_view> reverb_filter(std::string_view name);
+
+/// How long the echoes of an aecho filter go on after its sound ends: its longest delay.
+std::uint64_t echo_length_ms(std::string_view filter);
 
 }  // namespace kivo

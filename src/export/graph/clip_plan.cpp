@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -59,68 +60,142 @@ std::uint64_t seek_seconds_before(std::uint64_t in_ms) {
   return in_ms < run_up_ms ? 0 : (in_ms - run_up_ms) / 1000;
 }
 
-/// Gives every clip an input to itself. Clips that shared one would make FFmpeg hold all decoded
-/// frames between them in memory.
+/// Past this, opening the file again at the next in point is cheaper than decoding up to it.
+constexpr double longest_skip_seconds = 30;
+
+/// One opening of a file, read from front to back by the clips that it serves.
+struct Opening {
+  const KivoAsset* asset = nullptr;
+  SourceFacts facts;
+  bool sound_only = false;
+  std::uint64_t seek_seconds = 0;
+  std::uint64_t timeline_end_ms = 0;
+  /// From the seek.
+  double source_end_seconds = 0;
+};
+
+/// Clips of one file share an opening while each starts, in the timeline and in the file, where
+/// the one before it ended: then one decoder serves them all, and no decoded frame waits for a
+/// clip that comes later. A clip that goes back, or far ahead, opens the file again just before
+/// its in point. FFmpeg decodes a first frame of every input before it starts, so an opening per
+/// clip would hold hundreds of frames and decoders.
 class InputTable {
  public:
-  InputTable(const KivoProject& project, const ExportEnvironment& environment)
-      : environment_(&environment) {
+  InputTable(const KivoProject& project, const ExportEnvironment& environment) {
     for (const KivoAsset* asset : used_assets(project)) {
-      entries_.emplace(asset->id, Entry{asset, inputs_.size()});
-      inputs_.push_back({asset->path});
+      SourceFacts facts;
+      const auto known = environment.sources.find(asset->path);
+      if (known != environment.sources.end()) facts = known->second;
+      assets_.emplace(asset->id, Asset{asset, facts});
     }
   }
 
   const KivoAsset* asset_of(const KivoClip& clip) const {
-    const auto found = entries_.find(clip.asset_id);
-    return found == entries_.end() ? nullptr : found->second.asset;
+    const auto found = assets_.find(clip.asset_id);
+    return found == assets_.end() ? nullptr : found->second.asset;
   }
 
-  /// The clip must have an asset.
-  SourceCut open(const KivoClip& clip) {
-    Entry& entry = entries_.at(clip.asset_id);
-    SourceCut cut;
-    cut.input = entry.first_input;
-    const auto known = environment_->sources.find(entry.asset->path);
-    if (known != environment_->sources.end()) cut.facts = known->second;
+  /// Cuts the clip's picture and, with `sounds`, its sound out of openings of its asset.
+  void open(PlannedClip& planned, bool sounds) {
+    const Asset& asset = assets_.at(planned.clip->asset_id);
+    const bool shows = planned.picture != PictureKind::none;
+    // In search of sound that has ended, FFmpeg would read ahead and hold all the pictures it
+    // meets.
+    const bool apart = shows && !asset.facts.sound_lasts;
+    const std::size_t first = opening_for(asset, planned, !shows);
+    if (shows) planned.source = cut(first, *planned.clip);
+    if (!sounds) return;
+    planned.sound = cut(apart ? opening_for(asset, planned, true) : first, *planned.clip);
+  }
 
-    std::uint64_t in_ms = cut.facts.is_still ? 0 : clip.in_ms;
-    if (std::exchange(entry.taken, true)) {
-      const std::uint64_t seek_seconds = cut.facts.seeks_exactly ? seek_seconds_before(in_ms) : 0;
-      in_ms -= seek_seconds * 1000;
-      cut.input = inputs_.size();
-      inputs_.push_back({entry.asset->path, seek_seconds});
+  std::vector<ExportInput> inputs() const {
+    std::vector<ExportInput> inputs;
+    for (const Opening& opening : openings_) {
+      std::uint64_t read_seconds = 0;
+      // A second to spare: FFmpeg ends the input at the first frame past it.
+      if (!opening.facts.is_still) {
+        read_seconds = static_cast<std::uint64_t>(std::ceil(opening.source_end_seconds)) + 1;
+      }
+      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds});
     }
+    return inputs;
+  }
 
+ private:
+  struct Asset {
+    const KivoAsset* asset = nullptr;
+    SourceFacts facts;
+  };
+
+  std::size_t opening_for(const Asset& asset, const PlannedClip& planned, bool sound_only) {
+    const KivoClip& clip = *planned.clip;
+    for (std::size_t i = 0; i < openings_.size(); ++i) {
+      const Opening& opening = openings_[i];
+      if (opening.asset != asset.asset || opening.sound_only != sound_only) continue;
+      if (asset.facts.is_still) return i;
+      const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
+                          opening.source_end_seconds;
+      if (planned.start_ms >= opening.timeline_end_ms && skip >= 0 &&
+          skip <= longest_skip_seconds) {
+        return i;
+      }
+    }
+    Opening& opening = openings_.emplace_back();
+    opening.asset = asset.asset;
+    opening.facts = asset.facts;
+    opening.sound_only = sound_only;
+    if (!asset.facts.is_still && asset.facts.seeks_exactly) {
+      opening.seek_seconds = seek_seconds_before(clip.in_ms);
+    }
+    return openings_.size() - 1;
+  }
+
+  SourceCut cut(std::size_t input, const KivoClip& clip) {
+    Opening& opening = openings_[input];
+    SourceCut cut;
+    cut.input = input;
+    cut.facts = opening.facts;
     cut.speed = clip.speed.value_or(1.0);
-    cut.start_seconds = to_seconds(in_ms);
+    const double in = opening.facts.is_still ? 0 : to_seconds(clip.in_ms);
+    cut.start_seconds = in - static_cast<double>(opening.seek_seconds);
     cut.end_seconds = cut.start_seconds + static_cast<double>(clip.duration_ms) * cut.speed / 1000;
+    opening.timeline_end_ms = std::max(opening.timeline_end_ms, clip_end_ms(clip));
+    opening.source_end_seconds = std::max(opening.source_end_seconds, cut.end_seconds);
     return cut;
   }
 
-  const std::vector<ExportInput>& inputs() const { return inputs_; }
-
- private:
-  struct Entry {
-    const KivoAsset* asset = nullptr;
-    std::size_t first_input = 0;
-    bool taken = false;
-  };
-
-  const ExportEnvironment* environment_;
-  std::map<std::string, Entry> entries_;
-  std::vector<ExportInput> inputs_;
+  std::map<std::string, Asset> assets_;
+  std::vector<Opening> openings_;
 };
 
-void open_sources(PlannedClip& planned, bool sounds, InputTable& inputs) {
-  const bool shows = planned.picture != PictureKind::none;
-  if (shows) planned.source = inputs.open(*planned.clip);
-  if (!sounds) return;
-  // In search of sound that has ended, FFmpeg would read ahead and hold all the pictures it meets.
-  const bool shares_input = shows && planned.source.facts.sound_lasts;
-  planned.sound = shares_input ? planned.source : inputs.open(*planned.clip);
+/// A stream that several clips read is split into a copy for each, in the order of the clips.
+void name_pads(std::vector<PlannedClip>& clips, std::vector<std::string>& copies) {
+  struct Readers {
+    std::vector<SourceCut*> cuts;
+  };
+  std::map<std::pair<std::size_t, char>, Readers> streams;
+  for (PlannedClip& planned : clips) {
+    if (planned.picture != PictureKind::none && planned.picture != PictureKind::text &&
+        planned.picture != PictureKind::subtitle) {
+      streams[{planned.source.input, 'v'}].cuts.push_back(&planned.source);
+    }
+    if (planned.sound) streams[{planned.sound->input, 'a'}].cuts.push_back(&*planned.sound);
+  }
+  for (auto& [stream, readers] : streams) {
+    const auto [input, type] = stream;
+    if (readers.cuts.size() == 1) {
+      readers.cuts[0]->pad = fmt::format("{}:{}", input, type);
+      continue;
+    }
+    std::string statement =
+        fmt::format("[{}:{}]{}split={}", input, type, type == 'a' ? "a" : "", readers.cuts.size());
+    for (std::size_t j = 0; j < readers.cuts.size(); ++j) {
+      readers.cuts[j]->pad = fmt::format("{}_in_{}_{}", type, input, j);
+      statement += fmt::format("[{}]", readers.cuts[j]->pad);
+    }
+    copies.push_back(std::move(statement));
+  }
 }
-
 }  // namespace
 
 std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
@@ -139,6 +214,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
   InputTable inputs(project, environment);
   std::set<std::string> labels;
   std::vector<PlannedClip> clips;
+  std::vector<bool> sounds;
 
   for (std::size_t t = 0; t < project.timeline.tracks.size(); ++t) {
     const KivoTrack& track = project.timeline.tracks[t];
@@ -151,10 +227,15 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
       PlannedClip planned;
       planned.clip = &clip;
       planned.name = fmt::format("{}_{}", label, c);
+      planned.track_label = label;
+      planned.track = t;
       planned.picture = role->picture;
-      planned.start_seconds = to_seconds(clip.start_ms);
-      planned.end_seconds = to_seconds(clip_end_ms(clip));
+      planned.start_ms = clip.start_ms;
+      planned.end_ms = clip_end_ms(clip);
+      planned.start_seconds = to_seconds(planned.start_ms);
+      planned.end_seconds = to_seconds(planned.end_ms);
 
+      bool gives = false;
       if (role->plays_media) {
         const KivoAsset* asset = inputs.asset_of(clip);
         if (asset == nullptr) continue;
@@ -162,12 +243,29 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
         if (!std::isfinite(speed) || speed <= 0) {
           return fail("Clip speed must be a positive number. clip='{}'", clip.id);
         }
-        open_sources(planned, gives_sound(track, planned, *asset), inputs);
+        gives = gives_sound(track, planned, *asset);
       }
       clips.push_back(std::move(planned));
+      sounds.push_back(gives);
     }
   }
-  return ClipPlan{inputs.inputs(), std::move(clips)};
+
+  // In timeline order, so that the clips that follow each other can share an opening.
+  std::vector<std::size_t> order(clips.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, {}, [&](std::size_t i) { return clips[i].start_ms; });
+  for (const std::size_t i : order) {
+    PlannedClip& planned = clips[i];
+    const bool plays = planned.picture == PictureKind::none ||
+                       planned.picture == PictureKind::main_video ||
+                       planned.picture == PictureKind::picture_in_picture;
+    if (plays && (planned.picture != PictureKind::none || sounds[i]))
+      inputs.open(planned, sounds[i]);
+  }
+
+  ClipPlan plan{inputs.inputs(), std::move(clips), {}};
+  name_pads(plan.clips, plan.copies);
+  return plan;
 }
 
 }  // namespace kivo

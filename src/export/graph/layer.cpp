@@ -1,6 +1,7 @@
 #include "export/graph/layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "export/graph/filter_text.h"
 
@@ -26,15 +27,27 @@ std::optional<std::string> rotation_filter(double radians) {
   return fmt::format("rotate={0}:ow=rotw({0}):oh=roth({0}):c=none", shortest_decimal(radians));
 }
 
-void overlay_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
-                   GraphDraft& draft) {
-  std::string result = "v_base_" + planned.name;
+std::int64_t frame_at(std::uint64_t ms, double fps) {
+  // A frame due a hair before the time, by rounding, is the frame of that time.
+  return static_cast<std::int64_t>(std::ceil(static_cast<double>(ms) * fps / 1000 - 1e-6));
+}
+
+std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
+  const bool opaque = backdrop == Backdrop::opaque;
+  return fmt::format("color=c={}:s={}x{}:r={},format={}", opaque ? "black" : "black@0.0",
+                     round_to_int(canvas.width), round_to_int(canvas.height),
+                     shortest_decimal(canvas.fps), opaque ? "yuv420p" : "yuva420p");
+}
+
+std::string place_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
+                        const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
+  draft.add("{}[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), planned.name);
+  // Cut after the overlay: one that outlives its main input adds a frame.
+  std::string result = "v_seg_" + planned.name;
   draft.add(
-      "[{}][{}]overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2"
-      ":enable='between(t,{:.3f},{:.3f})'[{}]",
-      draft.base_label, layer_label, box.x, box.width, box.y, box.height, planned.start_seconds,
-      planned.end_seconds, result);
-  draft.base_label = std::move(result);
+      "[v_sheet_{}][{}]overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2,trim=end_frame={}[{}]",
+      planned.name, layer_label, box.x, box.width, box.y, box.height, slot.frames, result);
+  return result;
 }
 
 }  // namespace kivo
