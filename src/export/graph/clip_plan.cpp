@@ -168,33 +168,70 @@ class InputTable {
   std::vector<Opening> openings_;
 };
 
-/// A stream that several clips read is split into a copy for each, in the order of the clips.
-void name_pads(std::vector<PlannedClip>& clips, std::vector<std::string>& copies) {
-  struct Readers {
-    std::vector<SourceCut*> cuts;
+/// Gives each reader of a stream a part of its own. A still's one frame is copied for each clip.
+/// Clips of a video or a sound follow each other in the opening, so its frames are dealt out by
+/// time, each to the clip whose window holds it and the others to nowhere: copying every frame for
+/// every clip would take FFmpeg a time that grows with the square of their number.
+void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
+              std::vector<std::string>& statements) {
+  const std::string stream = fmt::format("{}:{}", input, type);
+  const std::string_view audio = type == 'a' ? "a" : "";
+  if (readers.size() == 1) {
+    readers[0]->pad = stream;
+    return;
+  }
+  if (readers[0]->facts.is_still) {
+    std::string statement = fmt::format("[{}]{}split={}", stream, audio, readers.size());
+    for (std::size_t j = 0; j < readers.size(); ++j) {
+      readers[j]->pad = fmt::format("{}_in_{}_{}", type, input, j);
+      statement += fmt::format("[{}]", readers[j]->pad);
+    }
+    statements.push_back(std::move(statement));
+    return;
+  }
+
+  std::ranges::stable_sort(readers, {}, &SourceCut::start_seconds);
+  // In whole milliseconds, as the cuts are written.
+  const auto ms_of = [](double seconds) { return std::llround(seconds * 1000); };
+  std::vector<std::string> times;
+  std::string pads;
+  std::size_t part = 0;
+  long long reached_ms = 0;
+  const auto split_at = [&](long long ms) {
+    times.push_back(fmt::format("{:.3f}", static_cast<double>(ms) / 1000));
+    reached_ms = ms;
   };
-  std::map<std::pair<std::size_t, char>, Readers> streams;
+  const auto add_part = [&](std::string label) {
+    pads += fmt::format("[{}]", label);
+    ++part;
+    return label;
+  };
+  for (SourceCut* cut : readers) {
+    if (ms_of(cut->start_seconds) > reached_ms) {
+      const std::string skipped = add_part(fmt::format("{}_skip_{}_{}", type, input, part));
+      statements.push_back(fmt::format("[{}]{}nullsink", skipped, audio));
+      split_at(ms_of(cut->start_seconds));
+    }
+    cut->pad = add_part(fmt::format("{}_in_{}_{}", type, input, part));
+    split_at(std::max(reached_ms + 1, ms_of(cut->end_seconds)));
+  }
+  const std::string rest = fmt::format("{}_skip_{}_{}", type, input, part);
+  statements.push_back(fmt::format("[{}]{}nullsink", rest, audio));
+  statements.push_back(fmt::format("[{}]{}segment=timestamps={}{}[{}]", stream, audio,
+                                   fmt::join(times, "|"), pads, rest));
+}
+
+void name_pads(std::vector<PlannedClip>& clips, std::vector<std::string>& statements) {
+  std::map<std::pair<std::size_t, char>, std::vector<SourceCut*>> streams;
   for (PlannedClip& planned : clips) {
-    if (planned.picture != PictureKind::none && planned.picture != PictureKind::text &&
-        planned.picture != PictureKind::subtitle) {
-      streams[{planned.source.input, 'v'}].cuts.push_back(&planned.source);
+    if (planned.picture == PictureKind::main_video ||
+        planned.picture == PictureKind::picture_in_picture) {
+      streams[{planned.source.input, 'v'}].push_back(&planned.source);
     }
-    if (planned.sound) streams[{planned.sound->input, 'a'}].cuts.push_back(&*planned.sound);
+    if (planned.sound) streams[{planned.sound->input, 'a'}].push_back(&*planned.sound);
   }
-  for (auto& [stream, readers] : streams) {
-    const auto [input, type] = stream;
-    if (readers.cuts.size() == 1) {
-      readers.cuts[0]->pad = fmt::format("{}:{}", input, type);
-      continue;
-    }
-    std::string statement =
-        fmt::format("[{}:{}]{}split={}", input, type, type == 'a' ? "a" : "", readers.cuts.size());
-    for (std::size_t j = 0; j < readers.cuts.size(); ++j) {
-      readers.cuts[j]->pad = fmt::format("{}_in_{}_{}", type, input, j);
-      statement += fmt::format("[{}]", readers.cuts[j]->pad);
-    }
-    copies.push_back(std::move(statement));
-  }
+  for (auto& [stream, readers] : streams)
+    deal_out(stream.first, stream.second, readers, statements);
 }
 }  // namespace
 

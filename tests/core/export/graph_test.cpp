@@ -134,12 +134,17 @@ TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
   EXPECT_THAT(must(build()).inputs,
               ElementsAre(ExportInput{"a.mp4", 59, 4}, ExportInput{"a.mp4", 92, 3},
                           ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
-  EXPECT_THAT(statements(), testing::IsSupersetOf({"[0:v]split=2[v_in_0_0][v_in_0_1]",
-                                                   "[0:a]asplit=2[a_in_0_0][a_in_0_1]",
-                                                   "[3:v]split=2[v_in_3_0][v_in_3_1]"}));
-  EXPECT_THAT(statements(), Contains(StartsWith("[v_in_0_1]trim=start=2.000:end=3.000,")));
+  // Each frame goes to the one clip whose window holds it, or to nowhere.
+  EXPECT_THAT(statements(),
+              testing::IsSupersetOf(
+                  {"[0:v]segment=timestamps=1.000|2.000|3.000[v_skip_0_0][v_in_0_1][v_in_0_2]"
+                   "[v_skip_0_3]",
+                   "[v_skip_0_0]nullsink", "[v_skip_0_3]nullsink",
+                   "[3:a]asegment=timestamps=30.000|31.000|35.000|36.000[a_skip_3_0][a_in_3_1]"
+                   "[a_skip_3_2][a_in_3_3][a_skip_3_4]"}));
+  EXPECT_THAT(statements(), Contains(StartsWith("[v_in_0_2]trim=start=2.000:end=3.000,")));
   EXPECT_THAT(statements(), Contains(StartsWith("[2:v]trim=start=0.500:end=1.500,")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_1]atrim=start=35.000:end=36.000,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
 }
 
 TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {

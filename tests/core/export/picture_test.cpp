@@ -55,6 +55,20 @@ TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
   EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(10, 12, 14, 16, 50, 50, 51, 51));
 }
 
+TEST_F(ExportPicture, ALaterClipCoversAnEarlierOneThatItOverlapsOnItsTrack) {
+  edit.add_silent("video", still(red), 0, 1000);
+  edit.add_silent("video", still(blue), 300, 300);
+  edit.add_silent("video", still(green), 500, 200).layout = plain_layout(0.5, 0, 0.5, 1);
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 10);
+  for (const int i : {0, 2, 7, 9}) EXPECT_THAT(frames[i].centre(), looks_like(red)) << i;
+  for (const int i : {3, 4}) EXPECT_THAT(frames[i].at(120, 48), looks_like(blue)) << i;
+  EXPECT_THAT(frames[5].at(120, 48), looks_like(green));
+  EXPECT_THAT(frames[5].at(40, 48), looks_like(blue));
+  EXPECT_THAT(frames[6].at(40, 48), looks_like(red));
+  EXPECT_THAT(frames[6].at(120, 48), looks_like(green));
+}
+
 TEST_F(ExportPicture, LaterTracksCoverEarlierOnesInsideTheirBoxAndWindow) {
   edit.add_silent("video", still(red), 0, 1000);
   edit.add_silent("pip", still(blue), 300, 300);
