@@ -195,7 +195,11 @@ try {
     () => console.log("melt is not installed, and could not be"),
   );
   const loop = await makeVideo(app.path("loop.mp4"), { video: "testsrc2=s=1920x1080:r=30" });
-  await ffmpeg("-stream_loop", -1, "-i", loop, "-c", "copy", "-t", SOURCE_SECONDS, sourcePath);
+  // Encoded afresh, so that its frames come evenly: copies of the loop leave a gap at each seam.
+  await ffmpeg(
+    ...["-stream_loop", -1, "-i", loop, "-t", SOURCE_SECONDS, "-c:v", "libx264"],
+    ...["-preset", "ultrafast", "-g", 15, "-c:a", "aac", sourcePath],
+  );
 
   const encodePlainly = () =>
     runReference("ffmpeg", [

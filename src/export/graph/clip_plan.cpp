@@ -12,6 +12,8 @@
 #include <fmt/format.h>
 
 #include "export/graph/filter_text.h"
+#include "export/graph/layer.h"
+#include "export/graph/picture_adjustments.h"
 
 namespace kivo {
 namespace {
@@ -60,6 +62,40 @@ std::uint64_t seek_seconds_before(std::uint64_t in_ms) {
   return in_ms < run_up_ms ? 0 : (in_ms - run_up_ms) / 1000;
 }
 
+bool is_whole(double value, double whole) {
+  return std::abs(value - whole) < 1e-9;
+}
+
+/// A plain clip at the export's frame rate, covering the canvas, well inside its file: FFmpeg
+/// keeps a frame that any filter held at the end of a clip until the export ends, so only such
+/// clips, which need no filter to hold, place or convert a frame, stay cheap by the hundred.
+bool plays_as_decoded(const PlannedClip& planned, const SourceFacts& facts,
+                      const ExportConfig& config) {
+  const KivoClip& clip = *planned.clip;
+  if (planned.picture != PictureKind::main_video || !facts.is_plain_hd || facts.is_still) {
+    return false;
+  }
+  if (config.width % 2 != 0 || config.height % 2 != 0 ||
+      std::abs(facts.frame_rate - config.fps) > config.fps * 1e-4 ||
+      !is_whole(clip.speed.value_or(1), 1)) {
+    return false;
+  }
+  const std::uint64_t frame_ms = 1000 / std::max<std::uint64_t>(1, config.fps) + 1;
+  if (clip.in_ms + clip.duration_ms + frame_ms > facts.duration_ms) return false;
+
+  const ClipLayout layout = clip.layout.value_or(plain_layout(0, 0, 1, 1));
+  const bool fills = is_whole(layout.x, 0) && is_whole(layout.y, 0) && is_whole(layout.w, 1) &&
+                     is_whole(layout.h, 1) && is_whole(layout.scale_x.value_or(1), 1) &&
+                     is_whole(layout.scale_y.value_or(1), 1);
+  if (!fills || opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0)))
+    return false;
+  if (!clip.video_adjustments) return true;
+  GraphDraft scratch;
+  ClipFilters adjustments(clip.id, scratch);
+  add_picture_adjustments(*clip.video_adjustments, adjustments);
+  return adjustments.chain().empty();
+}
+
 /// Past this, opening the file again at the next in point is cheaper than decoding up to it.
 constexpr double longest_skip_seconds = 30;
 
@@ -81,7 +117,9 @@ struct Opening {
 /// clip would hold hundreds of frames and decoders.
 class InputTable {
  public:
-  InputTable(const KivoProject& project, const ExportEnvironment& environment) {
+  InputTable(const KivoProject& project, const ExportConfig& config,
+             const ExportEnvironment& environment)
+      : config_(config), fps_(config.fps) {
     for (const KivoAsset* asset : used_assets(project)) {
       SourceFacts facts;
       const auto known = environment.sources.find(asset->path);
@@ -103,7 +141,8 @@ class InputTable {
     // meets.
     const bool apart = shows && !asset.facts.sound_lasts;
     const std::size_t first = opening_for(asset, planned, !shows);
-    if (shows) planned.source = cut(first, *planned.clip);
+    planned.as_decoded = shows && plays_as_decoded(planned, asset.facts, config_);
+    if (shows) planned.source = cut_picture(first, planned);
     if (!sounds) return;
     planned.sound = cut(apart ? opening_for(asset, planned, true) : first, *planned.clip);
   }
@@ -164,6 +203,30 @@ class InputTable {
     return cut;
   }
 
+  /// Ends with the picture of the clip's last frame. Frames that a stream of FFmpeg's is given
+  /// after it has ended stay in memory until the export ends.
+  SourceCut cut_picture(std::size_t input, const PlannedClip& planned) {
+    const KivoClip& clip = *planned.clip;
+    SourceCut cut = this->cut(input, clip);
+    const std::int64_t first_frame = frame_at(clip.start_ms, fps_);
+    const std::int64_t last_frame = frame_at(clip_end_ms(clip), fps_) - 1;
+    if (cut.facts.is_still || last_frame < first_frame) return cut;
+    if (planned.as_decoded) {
+      // As many source frames as the window has frames, whatever their phase.
+      cut.end_seconds =
+          cut.start_seconds + static_cast<double>(last_frame + 1 - first_frame) / fps_;
+      return cut;
+    }
+    const double last_seconds = static_cast<double>(last_frame) / fps_ - to_seconds(clip.start_ms);
+    // A quarter of a frame to spare for timestamps that a seek or the container leaves uneven.
+    const double spare_seconds = 0.25 / fps_;
+    cut.end_seconds =
+        std::min(cut.end_seconds, cut.start_seconds + (last_seconds + spare_seconds) * cut.speed);
+    return cut;
+  }
+
+  ExportConfig config_;
+  double fps_;
   std::map<std::string, Asset> assets_;
   std::vector<Opening> openings_;
 };
@@ -191,15 +254,15 @@ void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
   }
 
   std::ranges::stable_sort(readers, {}, &SourceCut::start_seconds);
-  // In whole milliseconds, as the cuts are written.
-  const auto ms_of = [](double seconds) { return std::llround(seconds * 1000); };
+  // In whole microseconds, as the cuts are written.
+  const auto micros_of = [](double seconds) { return std::llround(seconds * 1e6); };
   std::vector<std::string> times;
   std::string pads;
   std::size_t part = 0;
-  long long reached_ms = 0;
-  const auto split_at = [&](long long ms) {
-    times.push_back(fmt::format("{:.3f}", static_cast<double>(ms) / 1000));
-    reached_ms = ms;
+  long long reached_micros = 0;
+  const auto split_at = [&](long long micros) {
+    times.push_back(fmt::format("{:.6f}", static_cast<double>(micros) / 1e6));
+    reached_micros = micros;
   };
   const auto add_part = [&](std::string label) {
     pads += fmt::format("[{}]", label);
@@ -207,13 +270,13 @@ void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
     return label;
   };
   for (SourceCut* cut : readers) {
-    if (ms_of(cut->start_seconds) > reached_ms) {
+    if (micros_of(cut->start_seconds) > reached_micros) {
       const std::string skipped = add_part(fmt::format("{}_skip_{}_{}", type, input, part));
       statements.push_back(fmt::format("[{}]{}nullsink", skipped, audio));
-      split_at(ms_of(cut->start_seconds));
+      split_at(micros_of(cut->start_seconds));
     }
     cut->pad = add_part(fmt::format("{}_in_{}_{}", type, input, part));
-    split_at(std::max(reached_ms + 1, ms_of(cut->end_seconds)));
+    split_at(std::max(reached_micros + 1, micros_of(cut->end_seconds)));
   }
   const std::string rest = fmt::format("{}_skip_{}_{}", type, input, part);
   statements.push_back(fmt::format("[{}]{}nullsink", rest, audio));
@@ -247,8 +310,14 @@ std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
   return used;
 }
 
-Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment& environment) {
-  InputTable inputs(project, environment);
+std::int64_t frame_at(std::uint64_t ms, double fps) {
+  // A frame due a hair before the time, by rounding, is the frame of that time.
+  return static_cast<std::int64_t>(std::ceil(static_cast<double>(ms) * fps / 1000 - 1e-6));
+}
+
+Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& config,
+                            const ExportEnvironment& environment) {
+  InputTable inputs(project, config, environment);
   std::set<std::string> labels;
   std::vector<PlannedClip> clips;
   std::vector<bool> sounds;

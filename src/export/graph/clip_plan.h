@@ -42,6 +42,9 @@ struct PlannedClip {
   SourceCut source;
   /// Nothing for a silent clip.
   std::optional<SourceCut> sound;
+  /// Whether the picture's frames are the export's as they are decoded: one for each frame of
+  /// the window, covering the canvas, with nothing to adjust or convert.
+  bool as_decoded = false;
 };
 
 struct ClipPlan {
@@ -55,6 +58,10 @@ struct ClipPlan {
 /// The assets that any clip refers to, each once, in the order of first use.
 std::vector<const KivoAsset*> used_assets(const KivoProject& project);
 
-Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment& environment);
+/// The first frame of the export shown at or after a time.
+std::int64_t frame_at(std::uint64_t ms, double fps);
+
+Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& config,
+                            const ExportEnvironment& environment);
 
 }  // namespace kivo

@@ -124,7 +124,7 @@ void add_sounds(const ClipPlan& plan, GraphDraft& draft) {
 Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
                                               const ExportConfig& config,
                                               const ExportEnvironment& environment) {
-  auto plan = plan_clips(project, environment);
+  auto plan = plan_clips(project, config, environment);
   if (!plan) return fail(plan.error());
 
   const std::uint64_t length_ms = project_duration_ms(project);

@@ -24,6 +24,9 @@ struct SourceFacts {
   bool seeks_exactly = true;
   /// Whether the sound is known to run to the end of the file.
   bool sound_lasts = true;
+  /// Of the video; 0 when not known.
+  double frame_rate = 0;
+  std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
 };

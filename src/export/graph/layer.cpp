@@ -1,7 +1,6 @@
 #include "export/graph/layer.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "export/graph/filter_text.h"
 
@@ -25,11 +24,6 @@ std::optional<std::string> opacity_filter(const ClipLayout& layout) {
 std::optional<std::string> rotation_filter(double radians) {
   if (!differs(radians, 0)) return std::nullopt;
   return fmt::format("rotate={0}:ow=rotw({0}):oh=roth({0}):c=none", shortest_decimal(radians));
-}
-
-std::int64_t frame_at(std::uint64_t ms, double fps) {
-  // A frame due a hair before the time, by rounding, is the frame of that time.
-  return static_cast<std::int64_t>(std::ceil(static_cast<double>(ms) * fps / 1000 - 1e-6));
 }
 
 std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {

@@ -45,9 +45,6 @@ std::optional<std::string> opacity_filter(const ClipLayout& layout);
 /// Nothing for an upright layer. The frame grows to hold the turned picture.
 std::optional<std::string> rotation_filter(double radians);
 
-/// The first frame shown at or after a time.
-std::int64_t frame_at(std::uint64_t ms, double fps);
-
 /// What shows through a layer where it has no picture: black at the bottom, the layers below
 /// elsewhere.
 enum class Backdrop { opaque, transparent };

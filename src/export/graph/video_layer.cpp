@@ -51,56 +51,27 @@ void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, c
   filters.add("{}", to_output_colours);
 }
 
-bool is_whole(double value, double whole) {
-  return std::abs(value - whole) < 1e-9;
-}
-
-/// A clip that covers the canvas opaquely with pixels that the export writes as they are: these
-/// need neither a trip through RGB nor a backdrop.
-bool plays_as_decoded(const PlannedClip& planned, const ClipLayout& layout, const Canvas& canvas,
-                      const Slot& slot) {
-  const KivoClip& clip = *planned.clip;
-  const SourceFacts& facts = planned.source.facts;
-  if (slot.backdrop != Backdrop::opaque || !facts.is_plain_hd || facts.is_still) return false;
-  if (even_size(canvas.width) != canvas.width || even_size(canvas.height) != canvas.height) {
-    return false;
-  }
-  const bool fills = is_whole(layout.x, 0) && is_whole(layout.y, 0) && is_whole(layout.w, 1) &&
-                     is_whole(layout.h, 1) && is_whole(layout.scale_x.value_or(1), 1) &&
-                     is_whole(layout.scale_y.value_or(1), 1);
-  if (!fills || opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0)))
-    return false;
-  if (!clip.video_adjustments) return true;
-  GraphDraft scratch;
-  ClipFilters adjustments(clip.id, scratch);
-  add_picture_adjustments(*clip.video_adjustments, adjustments);
-  return adjustments.chain().empty();
-}
-
 }  // namespace
 
 std::string build_video_segment(const PlannedClip& planned, const Canvas& canvas, const Slot& slot,
                                 GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
   const SourceCut& cut = planned.source;
-  draft.add("[{}]trim=start={:.3f}:end={:.3f},setpts=(PTS-STARTPTS)/{:.6f}{:+.6f}/TB[v_tmp_{}]",
+  draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=(PTS-STARTPTS)/{:.6f}{:+.6f}/TB[v_tmp_{}]",
             cut.pad, cut.start_seconds, cut.end_seconds, cut.speed,
-            slot.lead_seconds(planned, canvas.fps), planned.name);
+            planned.as_decoded ? 0 : slot.lead_seconds(planned, canvas.fps), planned.name);
 
   const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
-  if (plays_as_decoded(planned, layout, canvas, slot)) {
+  if (planned.as_decoded) {
     ClipFilters filters(clip.id, draft);
     filters.log("Skipping opacity filter (fully opaque)");
     const int width = round_to_int(canvas.width);
     const int height = round_to_int(canvas.height);
-    // On the frames of the export: each shows the last picture due by its time, as an overlay
-    // would, and the last one is held to the end of the clip.
-    draft.add(
-        "[v_tmp_{0}]scale={1}:{2}{3}:flags=lanczos{4},fps={5}:round=up,"
-        "tpad=stop_mode=clone:stop_duration={6:.3f},trim=end_frame={7}[v_seg_{0}]",
-        planned.name, width, height, clip.layout ? "" : ":force_original_aspect_ratio=decrease",
-        clip.layout ? "" : fmt::format(",pad={}:{}:(ow-iw)/2:(oh-ih)/2", width, height),
-        shortest_decimal(canvas.fps), planned.end_seconds - planned.start_seconds, slot.frames);
+    const bool fits = !clip.layout;
+    draft.add("[v_tmp_{0}]scale={1}:{2}{3}:flags=lanczos{4}{5}[v_seg_{0}]", planned.name, width,
+              height, fits ? ":force_original_aspect_ratio=decrease" : "",
+              fits ? fmt::format(",pad={}:{}:(ow-iw)/2:(oh-ih)/2", width, height) : "",
+              slot.backdrop == Backdrop::opaque ? "" : ",format=yuva420p");
     return "v_seg_" + planned.name;
   }
 

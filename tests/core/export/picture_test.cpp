@@ -9,10 +9,11 @@ namespace {
 class ExportPicture : public RenderingTest {
  protected:
   /// Ten frames a second, each showing its number: units on the left, tens on the right.
-  std::string numbered_video(const std::string& name) {
+  std::string numbered_video(const std::string& name, const std::string& size = "160x96") {
     return make_media(
         sandbox / name,
-        {.video = "color=s=160x96:r=10,"
+        {.video = "color=s=" + size +
+                  ":r=10,"
                   "geq=lum='16+20*if(lt(X,80),mod(N,10),floor(N/10))':cb=128:cr=128",
          .seconds = 8,
          .output_args = {"-c:v", "libx264", "-preset", "fast", "-g", "25", "-sc_threshold", "0"}});
@@ -46,6 +47,19 @@ TEST_F(ExportPicture, CutsAreFrameExactWhetherOrNotTheContainerCanSeek) {
     EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(12, 13, 14, 63, 64, 65, 25, 26, 1, 2))
         << name;
   }
+}
+
+TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
+  config.width = 1280;
+  config.height = 720;
+  const std::string video = numbered_video("source.mp4", "1280x720");
+  edit.add_silent("video", video, 0, 300, 1200).layout = plain_layout(0, 0, 1, 1);
+  edit.add_silent("video", video, 300, 250, 6300);
+  edit.add_silent("video", video, 550, 250, 2550);
+  edit.add_silent("video", video, 1000, 200, 100);
+  // The third clip starts between two frames, and the gap before the last one is black.
+  EXPECT_THAT(export_frame_numbers(),
+              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2));
 }
 
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
