@@ -195,10 +195,11 @@ try {
     () => console.log("melt is not installed, and could not be"),
   );
   const loop = await makeVideo(app.path("loop.mp4"), { video: "testsrc2=s=1920x1080:r=30" });
-  // Encoded afresh, so that its frames come evenly: copies of the loop leave a gap at each seam.
+  // Encoded afresh, with sound of its own: copies of the loop would leave a gap at each seam.
   await ffmpeg(
-    ...["-stream_loop", -1, "-i", loop, "-t", SOURCE_SECONDS, "-c:v", "libx264"],
-    ...["-preset", "ultrafast", "-g", 15, "-c:a", "aac", sourcePath],
+    ...["-stream_loop", -1, "-i", loop, "-f", "lavfi", "-i", "sine=440", "-map", "0:v"],
+    ...["-map", "1:a", "-t", SOURCE_SECONDS, "-c:v", "libx264", "-preset", "ultrafast"],
+    ...["-g", 15, "-c:a", "aac", sourcePath],
   );
 
   const encodePlainly = () =>

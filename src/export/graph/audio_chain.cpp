@@ -94,7 +94,8 @@ std::string build_sound_segment(const PlannedClip& planned, ChannelMix mix, Grap
 
   ClipFilters filters(clip.id, draft);
   filters.add("atrim=start={:.3f}:end={:.3f}", cut.start_seconds, cut.end_seconds);
-  filters.add("aresample={},asetpts=PTS-STARTPTS{}", sound_rate, atempo_chain(cut.speed));
+  // Counted in samples: sound whose timestamps skip would otherwise outlast its window.
+  filters.add("aresample={},asetpts=N/SR/TB{}", sound_rate, atempo_chain(cut.speed));
   add_channel_mix(cut.facts.channels, mix, filters);
   add_length(clip.duration_ms * sound_rate / 1000, filters);
   if (clip.audio_adjustments) {

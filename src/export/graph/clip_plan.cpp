@@ -13,7 +13,6 @@
 
 #include "export/graph/filter_text.h"
 #include "export/graph/layer.h"
-#include "export/graph/picture_adjustments.h"
 
 namespace kivo {
 namespace {
@@ -66,16 +65,16 @@ bool is_whole(double value, double whole) {
   return std::abs(value - whole) < 1e-9;
 }
 
-/// A plain clip at the export's frame rate, covering the canvas, well inside its file: FFmpeg
-/// keeps a frame that any filter held at the end of a clip until the export ends, so only such
-/// clips, which need no filter to hold, place or convert a frame, stay cheap by the hundred.
-bool plays_as_decoded(const PlannedClip& planned, const SourceFacts& facts,
-                      const ExportConfig& config) {
+/// A clip at the export's frame rate and speed, well inside its file, whose picture stays upright,
+/// opaque and inside the canvas: each decoded frame is one frame of the export, and the clip needs
+/// no filter that holds a frame. FFmpeg keeps each frame that such a filter held at a clip's end
+/// until the export ends, which hundreds of cuts cannot afford.
+bool plays_frame_for_frame(const PlannedClip& planned, const SourceFacts& facts,
+                           const ExportConfig& config) {
   const KivoClip& clip = *planned.clip;
-  if (planned.picture != PictureKind::main_video || !facts.is_plain_hd || facts.is_still) {
-    return false;
-  }
-  if (config.width % 2 != 0 || config.height % 2 != 0 ||
+  const bool video = planned.picture == PictureKind::main_video ||
+                     planned.picture == PictureKind::picture_in_picture;
+  if (!video || facts.is_still || config.width % 2 != 0 || config.height % 2 != 0 ||
       std::abs(facts.frame_rate - config.fps) > config.fps * 1e-4 ||
       !is_whole(clip.speed.value_or(1), 1)) {
     return false;
@@ -83,17 +82,17 @@ bool plays_as_decoded(const PlannedClip& planned, const SourceFacts& facts,
   const std::uint64_t frame_ms = 1000 / std::max<std::uint64_t>(1, config.fps) + 1;
   if (clip.in_ms + clip.duration_ms + frame_ms > facts.duration_ms) return false;
 
-  const ClipLayout layout = clip.layout.value_or(plain_layout(0, 0, 1, 1));
-  const bool fills = is_whole(layout.x, 0) && is_whole(layout.y, 0) && is_whole(layout.w, 1) &&
-                     is_whole(layout.h, 1) && is_whole(layout.scale_x.value_or(1), 1) &&
-                     is_whole(layout.scale_y.value_or(1), 1);
-  if (!fills || opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0)))
-    return false;
-  if (!clip.video_adjustments) return true;
-  GraphDraft scratch;
-  ClipFilters adjustments(clip.id, scratch);
-  add_picture_adjustments(*clip.video_adjustments, adjustments);
-  return adjustments.chain().empty();
+  const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
+  if (opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0))) return false;
+  const auto inside = [](double start, double box, double scale, double side) {
+    const double drawn = drawn_size(box, scale);
+    const double left = start - (drawn - even_size(box)) / 2;
+    return left >= 0 && left + drawn <= side;
+  };
+  const double width = config.width;
+  const double height = config.height;
+  return inside(layout.x * width, layout.w * width, layout.scale_x.value_or(1), width) &&
+         inside(layout.y * height, layout.h * height, layout.scale_y.value_or(1), height);
 }
 
 /// Past this, opening the file again at the next in point is cheaper than decoding up to it.
@@ -141,7 +140,7 @@ class InputTable {
     // meets.
     const bool apart = shows && !asset.facts.sound_lasts;
     const std::size_t first = opening_for(asset, planned, !shows);
-    planned.as_decoded = shows && plays_as_decoded(planned, asset.facts, config_);
+    planned.frame_for_frame = shows && plays_frame_for_frame(planned, asset.facts, config_);
     if (shows) planned.source = cut_picture(first, planned);
     if (!sounds) return;
     planned.sound = cut(apart ? opening_for(asset, planned, true) : first, *planned.clip);
@@ -211,7 +210,7 @@ class InputTable {
     const std::int64_t first_frame = frame_at(clip.start_ms, fps_);
     const std::int64_t last_frame = frame_at(clip_end_ms(clip), fps_) - 1;
     if (cut.facts.is_still || last_frame < first_frame) return cut;
-    if (planned.as_decoded) {
+    if (planned.frame_for_frame) {
       // As many source frames as the window has frames, whatever their phase.
       cut.end_seconds =
           cut.start_seconds + static_cast<double>(last_frame + 1 - first_frame) / fps_;

@@ -42,9 +42,8 @@ struct PlannedClip {
   SourceCut source;
   /// Nothing for a silent clip.
   std::optional<SourceCut> sound;
-  /// Whether the picture's frames are the export's as they are decoded: one for each frame of
-  /// the window, covering the canvas, with nothing to adjust or convert.
-  bool as_decoded = false;
+  /// Whether each decoded frame of the picture is one frame of the export.
+  bool frame_for_frame = false;
 };
 
 struct ClipPlan {

@@ -1,6 +1,7 @@
 #include "export/graph/layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "export/graph/filter_text.h"
 
@@ -13,6 +14,20 @@ ClipLayout plain_layout(double x, double y, double w, double h) {
   layout.w = w;
   layout.h = h;
   return layout;
+}
+
+std::int32_t even_size(double pixels) {
+  return truncate_to_int(2 * std::round(pixels * 0.5));
+}
+
+std::int32_t drawn_size(double box_pixels, double scale) {
+  const std::int32_t size = even_size(box_pixels * std::abs(scale));
+  return size == 0 ? 2 : size;
+}
+
+ClipLayout default_layout(PictureKind kind) {
+  return kind == PictureKind::picture_in_picture ? plain_layout(0.25, 0.25, 0.5, 0.5)
+                                                 : plain_layout(0, 0, 1, 1);
 }
 
 std::optional<std::string> opacity_filter(const ClipLayout& layout) {

@@ -36,6 +36,15 @@ struct Canvas {
   }
 };
 
+/// The nearest even number of pixels.
+std::int32_t even_size(double pixels);
+
+/// The picture's size along one side of its box. To FFmpeg a size of 0 means the source's own.
+std::int32_t drawn_size(double box_pixels, double scale);
+
+/// A video clip's box when it has no layout.
+ClipLayout default_layout(PictureKind kind);
+
 /// A layout with a box, in fractions of the canvas, and nothing else.
 ClipLayout plain_layout(double x, double y, double w, double h);
 

@@ -63,11 +63,11 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
           "[v_sheet_track-video_0][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2"
           ":y=0.000-(h-1080.000)/2,trim=end_frame=150[v_seg_track-video_0]",
           "[v_seg_track-video_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
-          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,"
+          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=N/SR/TB,"
           "apad=whole_len=240000,atrim=end_sample=240000[a_seg_track-video_0]",
           "[a_seg_track-video_0]concat=n=1:v=0:a=1[a_lane_track-video]",
           "anullsrc=r=48000:cl=stereo,atrim=end_sample=48000[a_gap_track-music-1_0]",
-          "[1:a]atrim=start=1.000:end=4.000,aresample=48000,asetpts=PTS-STARTPTS,"
+          "[1:a]atrim=start=1.000:end=4.000,aresample=48000,asetpts=N/SR/TB,"
           "apad=whole_len=144000,atrim=end_sample=144000[a_seg_track-music-1_0]",
           "[a_gap_track-music-1_0][a_seg_track-music-1_0]concat=n=2:v=0:a=1[a_lane_track-music-1]",
           "[v_base]format=yuv420p[v_out]",
@@ -90,7 +90,7 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
            "colorchannelmixer=aa=0.800,rotate=0.5:ow=rotw(0.5):oh=roth(0.5):c=none,"
            "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-pip-1_0]",
            // The echo rings on for three seconds after the clip.
-           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,atempo=1.500,"
+           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=N/SR/TB,atempo=1.500,"
            "apad=whole_len=144000,atrim=end_sample=144000,volume=0.800,afade=t=in:st=0.000:d=1.000,"
            "aecho=0.8:0.9:1800|3000:0.4|0.3,apad=whole_len=288000,atrim=end_sample=288000"
            "[a_seg_track-pip-1_0]"}));
