@@ -44,8 +44,8 @@ async function projectOf(cuts: Cut[], captions: Caption[] = []) {
     const clip: KivoClip = {
       id: `caption-${index}`,
       asset_id: "builtin:text:static-subtitle",
-      start_ms: start * 1000,
-      duration_ms: length * 1000,
+      start_ms: Math.round(start * 1000),
+      duration_ms: Math.round(length * 1000),
       in_ms: 0,
       content: `Caption ${index + 1}`,
     };
