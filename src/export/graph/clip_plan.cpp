@@ -236,8 +236,15 @@ class InputTable {
 /// every clip would take FFmpeg a time that grows with the square of their number.
 void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
               std::vector<std::string>& statements) {
-  const std::string stream = fmt::format("{}:{}", input, type);
+  std::string stream = fmt::format("{}:{}", input, type);
   const std::string_view audio = type == 'a' ? "a" : "";
+  if (type == 'v') {
+    // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway. Once
+    // for the input: in each clip, the filter would cost FFmpeg memory for every clip.
+    std::string square = fmt::format("v_sar_{}", input);
+    statements.push_back(fmt::format("[{}]setsar=1[{}]", stream, square));
+    stream = std::move(square);
+  }
   if (readers.size() == 1) {
     readers[0]->pad = stream;
     return;

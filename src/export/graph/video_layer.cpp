@@ -70,8 +70,6 @@ void add_frame_for_frame(const PlannedClip& planned, const ClipLayout& layout, c
               round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
               box.height);
   if (opaque) filters.add("format=yuv420p");
-  // Joined clips must agree on it; laid over a canvas, as others are, a picture's own is dropped.
-  filters.add("setsar=1");
   draft.add("[v_tmp_{0}]{1}[v_seg_{0}]", planned.name, filters.chain());
 }
 

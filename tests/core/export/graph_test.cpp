@@ -53,8 +53,9 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
   EXPECT_THAT(
       statements(),
       ElementsAre(
+          "[0:v]setsar=1[v_sar_0]",
           // The picture of the last frame, at 4.967 s, ends the cut.
-          "[0:v]trim=start=0.000000:end=4.975000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
+          "[v_sar_0]trim=start=0.000000:end=4.975000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
           "[v_tmp_track-video_0]",
           "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
           "format=rgba,scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-video_"
@@ -138,13 +139,13 @@ TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
   // Each frame goes to the one clip whose window holds it, or to nowhere.
   EXPECT_THAT(statements(),
               testing::IsSupersetOf(
-                  {"[0:v]segment=timestamps=1.000000|1.975000|2.000000|2.975000[v_skip_0_0]"
+                  {"[v_sar_0]segment=timestamps=1.000000|1.975000|2.000000|2.975000[v_skip_0_0]"
                    "[v_in_0_1][v_skip_0_2][v_in_0_3][v_skip_0_4]",
                    "[v_skip_0_0]nullsink", "[v_skip_0_4]nullsink",
                    "[3:a]asegment=timestamps=30.000000|31.000000|35.000000|36.000000[a_skip_3_0]"
                    "[a_in_3_1][a_skip_3_2][a_in_3_3][a_skip_3_4]"}));
   EXPECT_THAT(statements(), Contains(StartsWith("[v_in_0_3]trim=start=2.000000:end=2.975000,")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[2:v]trim=start=0.500000:end=1.475000,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[v_sar_2]trim=start=0.500000:end=1.475000,")));
   EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
 }
 
