@@ -26,6 +26,8 @@ struct SourceFacts {
   bool sound_lasts = true;
   /// Of the video; 0 when not known.
   double frame_rate = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;

@@ -56,7 +56,8 @@ void add_frame_for_frame(const PlannedClip& planned, const ClipLayout& layout, c
   const bool opaque = slot.backdrop == Backdrop::opaque;
   Box box = canvas.box_of(layout);
   ClipFilters filters(clip.id, draft);
-  if (is_plain(planned, layout)) {
+  const bool plain = is_plain(planned, layout);
+  if (plain) {
     filters.log("Skipping opacity filter (fully opaque)");
     filters.add("scale={}:{}{}:flags=lanczos", even_size(box.width), even_size(box.height),
                 clip.layout ? "" : ":force_original_aspect_ratio=decrease");
@@ -70,6 +71,13 @@ void add_frame_for_frame(const PlannedClip& planned, const ClipLayout& layout, c
               round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
               box.height);
   if (opaque) filters.add("format=yuv420p");
+  // Joined clips must agree on it, and a scale to another shape changes it; laid over a canvas,
+  // a picture's own was dropped anyway. Where nothing was scaled, the filter is left out: in
+  // every clip it would cost FFmpeg memory for every clip.
+  const SourceFacts& facts = planned.source.facts;
+  const bool unscaled = plain && facts.width == static_cast<std::uint32_t>(canvas.width) &&
+                        facts.height == static_cast<std::uint32_t>(canvas.height);
+  if (!unscaled) filters.add("setsar=1");
   draft.add("[v_tmp_{0}]{1}[v_seg_{0}]", planned.name, filters.chain());
 }
 
