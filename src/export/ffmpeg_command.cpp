@@ -19,6 +19,7 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
   for (const ExportInput& input : graph.inputs) {
     add(decoder_thread_args(graph.inputs.size()));
     if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
+    if (input.read_seconds > 0) add({"-t", std::to_string(input.read_seconds)});
     add(ffmpeg_input_args(input.path));
   }
   add({"-filter_complex_script", script, "-map", "[v_out]"});

@@ -22,8 +22,15 @@ SourceFacts read_source_facts(const std::string& path) {
   const std::string format = info->format_name.value_or("");
   facts.is_still = info->is_image;
   facts.is_untagged_hd = !info->is_image && info->video && info->video->is_untagged_hd;
+  facts.is_plain_hd = facts.is_untagged_hd && info->video->pixel_format.value_or("") == "yuv420p";
   facts.seeks_exactly = std::ranges::any_of(
       indexed_formats, [&](const char* name) { return format.starts_with(name); });
+  if (info->video && !info->is_image) {
+    facts.frame_rate = info->video->fps.value_or(0);
+    facts.width = info->video->width.value_or(0);
+    facts.height = info->video->height.value_or(0);
+  }
+  facts.duration_ms = info->duration_ms.value_or(0);
   constexpr std::uint64_t usual_shortfall_ms = 500;
   facts.sound_lasts = info->first_audio_duration_ms &&
                       *info->first_audio_duration_ms + usual_shortfall_ms >= info->duration_ms;

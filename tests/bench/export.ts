@@ -1,46 +1,75 @@
-// Exporting 1080p30 at CRF 23: the time against plain ffmpeg's, and the memory that cuts take.
+// Exporting 1080p30 at CRF 23: the time and memory that cuts and captions take, against plain
+// ffmpeg doing the same work. The same work in melt (MLT) is shown beside them for comparison.
 
-import type { KivoProject } from "../../ui/model/types";
+import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
-import { waitFor } from "../e2e/support/system";
+import { runProgram, startProgram, waitFor } from "../e2e/support/system";
 import { peakBytes } from "./support/memory";
 import { measureMs, median, report } from "./support/report";
 
-const SOURCE_SECONDS = 130;
+const SOURCE_SECONDS = 600;
 const ENCODER_ARGS = [
   "-c:v libx264 -preset medium -crf 23",
   "-colorspace bt709 -color_primaries bt709 -color_trc iec61966-2-1 -color_range tv",
   "-c:a aac -ar 48000",
 ].flatMap((group) => group.split(" "));
+const FPS = 30;
 
 /** A stretch of the source, in seconds. */
 type Cut = [from: number, length: number];
+/** A caption's place on the timeline, in seconds. */
+type Caption = [start: number, length: number];
 
 const app = await App.launch();
 const [sourcePath, outputPath] = [app.path("source.mp4"), app.path("output.mp4")];
 
-async function projectOf(cuts: Cut[]) {
+async function projectOf(cuts: Cut[], captions: Caption[] = []) {
   const project = await app.invoke<KivoProject>("project_new_default");
   project.assets.push({ id: "source", path: sourcePath, added_at_ms: 0, has_audio: true });
+  const track = (kind: string) => project.timeline.tracks.find((each) => each.kind === kind)!;
   let startMs = 0;
   for (const [from, length] of cuts) {
-    project.timeline.tracks[0]!.clips.push({
+    track("video").clips.push({
       id: `clip-${startMs}`,
       asset_id: "source",
       start_ms: startMs,
-      duration_ms: length * 1000,
-      in_ms: from * 1000,
+      duration_ms: Math.round(length * 1000),
+      in_ms: Math.round(from * 1000),
       layout: { x: 0, y: 0, w: 1, h: 1 },
     });
-    startMs += length * 1000;
+    startMs += Math.round(length * 1000);
   }
+  captions.forEach(([start, length], index) => {
+    const clip: KivoClip = {
+      id: `caption-${index}`,
+      asset_id: "builtin:text:static-subtitle",
+      start_ms: Math.round(start * 1000),
+      duration_ms: Math.round(length * 1000),
+      in_ms: 0,
+      content: `Caption ${index + 1}`,
+    };
+    track("text").clips.push(clip);
+  });
   return { project, seconds: startMs / 1000 };
 }
 
-/** Exports the cuts end to end. */
-async function exportCuts(cuts: Cut[]) {
-  const { project, seconds } = await projectOf(cuts);
+/** Polls the peak memory of a process and its children until `done` settles. */
+async function peakWhile(pid: number, done: Promise<unknown>) {
+  let peak = 0;
+  let settled = false;
+  void done.finally(() => (settled = true)).catch(() => undefined);
+  while (!settled) {
+    peak = Math.max(peak, peakBytes(pid));
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+  await done;
+  return peak;
+}
+
+/** Exports end to end; the peak is that of the program and its ffmpeg. */
+async function exportProject(cuts: Cut[], captions: Caption[] = []) {
+  const { project, seconds } = await projectOf(cuts, captions);
   const endings = await app.page.evaluateHandle(async () => {
     const payloads: unknown[] = [];
     for (const event of ["export-finished", "export-error"]) {
@@ -54,7 +83,7 @@ async function exportCuts(cuts: Cut[]) {
     peak = Math.max(peak, peakBytes(app.process.pid!));
     return (await endings.jsonValue()).length > 0;
   };
-  const config = { output_path: outputPath, width: 1920, height: 1080, fps: 30, crf: 23 };
+  const config = { output_path: outputPath, width: 1920, height: 1080, fps: FPS, crf: 23 };
   const ms = await measureMs(async () => {
     await app.invoke("export_video", { project, config });
     await waitFor("the export", hasEnded, 3_600_000);
@@ -67,31 +96,166 @@ async function exportCuts(cuts: Cut[]) {
   return { ms, peak };
 }
 
-const exportSplitAt = (seconds: number) =>
-  exportCuts([
-    [0, seconds],
-    [seconds, 10],
+/** Runs a reference program to its end: its time and the peak memory of its process tree. */
+async function runReference(program: string, args: (string | number)[]) {
+  const startMs = performance.now();
+  const child = startProgram(program, args.map(String), { stdio: ["ignore", "ignore", "pipe"] });
+  let errors = "";
+  child.stderr!.on("data", (chunk: Buffer) => (errors = (errors + String(chunk)).slice(-4000)));
+  const ended = new Promise<void>((resolve, reject) => {
+    child.on("exit", (code) =>
+      code === 0 ? resolve() : reject(new Error(`${program}: ${errors}`)),
+    );
+  });
+  const peak = await peakWhile(child.pid!, ended);
+  return { ms: performance.now() - startMs, peak };
+}
+
+/** Plain ffmpeg's one-input way of joining cuts. */
+function plainTrimConcat(cuts: Cut[]) {
+  const n = cuts.length;
+  const copies = (type: string) => Array.from({ length: n }, (_, i) => `[${type}${i}]`).join("");
+  const statements = [`[0:v]split=${n}${copies("s")}`, `[0:a]asplit=${n}${copies("t")}`];
+  cuts.forEach(([from, length], i) => {
+    const window = `start=${from.toFixed(3)}:end=${(from + length).toFixed(3)}`;
+    statements.push(`[s${i}]trim=${window},setpts=PTS-STARTPTS[v${i}]`);
+    statements.push(`[t${i}]atrim=${window},asetpts=PTS-STARTPTS[a${i}]`);
+  });
+  const pairs = cuts.map((_, i) => `[v${i}][a${i}]`).join("");
+  statements.push(`${pairs}concat=n=${n}:v=1:a=1[v][a]`);
+  const script = app.writeFile("plain-graph.txt", statements.join(";"));
+  return runReference("ffmpeg", [
+    ...["-v", "error", "-nostdin", "-y", "-i", sourcePath, "-filter_complex_script", script],
+    ...["-map", "[v]", "-map", "[a]", ...ENCODER_ARGS, outputPath],
   ]);
+}
+
+/** The same edit as an MLT document, rendered by melt. */
+function meltRender(cuts: Cut[], captions: Caption[] = []) {
+  const frame = (seconds: number) => Math.round(seconds * FPS);
+  const entries = cuts.map(([from, length]) => {
+    const out = frame(from) + frame(length) - 1;
+    return `<entry producer="source" in="${frame(from)}" out="${out}"/>`;
+  });
+  const texts = captions.map(
+    (_, i) =>
+      `<producer id="caption${i}"><property name="mlt_service">pango</property>` +
+      `<property name="text">Caption ${i + 1}</property></producer>`,
+  );
+  let reached = 0;
+  const captionEntries = captions.flatMap(([start, length], i) => {
+    const blank = frame(start) - reached;
+    reached = frame(start) + frame(length);
+    return [
+      ...(blank > 0 ? [`<blank length="${blank}"/>`] : []),
+      `<entry producer="caption${i}" in="0" out="${frame(length) - 1}"/>`,
+    ];
+  });
+  const overCaptions = captions.length
+    ? `<track producer="captions"/></multitrack><transition><property name="mlt_service">` +
+      `composite</property><property name="a_track">0</property>` +
+      `<property name="b_track">1</property></transition>`
+    : "</multitrack>";
+  const document = [
+    `<mlt><profile width="1920" height="1080" frame_rate_num="${FPS}" frame_rate_den="1"`,
+    ` progressive="1" sample_aspect_num="1" sample_aspect_den="1" display_aspect_num="16"`,
+    ` display_aspect_den="9" colorspace="709"/>`,
+    `<producer id="source"><property name="resource">${sourcePath}</property></producer>`,
+    ...texts,
+    `<playlist id="cuts">${entries.join("")}</playlist>`,
+    `<playlist id="captions">${captionEntries.join("")}</playlist>`,
+    `<tractor><multitrack><track producer="cuts"/>${overCaptions}</tractor></mlt>`,
+  ].join("");
+  const file = app.writeFile("edit.mlt", document);
+  return runReference("melt", [
+    ...["-quiet", file, "-consumer", `avformat:${outputPath}`, "vcodec=libx264", "preset=medium"],
+    ...["crf=23", "acodec=aac", "ar=48000", "real_time=-4"],
+  ]);
+}
+
+/** melt's figure, or why there is none. */
+async function meltFigure(figure: () => Promise<number>) {
+  try {
+    return await figure();
+  } catch (error) {
+    console.log(`melt could not render it: ${String(error).slice(0, 300)}`);
+    return NaN;
+  }
+}
+
+const twoClips: Cut[] = [
+  [0, 10],
+  [10, 10],
+];
+const spread = (count: number, length: number): Cut[] =>
+  Array.from({ length: count }, (_, i) => [(i * SOURCE_SECONDS) / count, length]);
 
 try {
+  await runProgram("sh", ["-c", "command -v melt || apt-get install -y -qq melt >/dev/null"]).catch(
+    () => console.log("melt is not installed, and could not be"),
+  );
   const loop = await makeVideo(app.path("loop.mp4"), { video: "testsrc2=s=1920x1080:r=30" });
-  await ffmpeg("-stream_loop", -1, "-i", loop, "-c", "copy", "-t", SOURCE_SECONDS, sourcePath);
+  // Encoded afresh, with sound of its own: copies of the loop would leave a gap at each seam.
+  await ffmpeg(
+    ...["-stream_loop", -1, "-i", loop, "-f", "lavfi", "-i", "sine=440", "-map", "0:v"],
+    ...["-map", "1:a", "-t", SOURCE_SECONDS, "-c:v", "libx264", "-preset", "ultrafast"],
+    ...["-g", 15, "-c:a", "aac", sourcePath],
+  );
 
-  const encodePlainly = () => ffmpeg("-t", 20, "-i", sourcePath, ...ENCODER_ARGS, outputPath);
+  const encodePlainly = () =>
+    runReference("ffmpeg", [
+      "-v",
+      "error",
+      "-nostdin",
+      "-y",
+      "-t",
+      20,
+      "-i",
+      sourcePath,
+      ...ENCODER_ARGS,
+      outputPath,
+    ]);
   const timeRatios = [];
+  const meltRatios = [];
+  let two = { ms: 0, peak: 0 };
+  let meltTwo = { ms: 0, peak: 0 };
   for (let round = 0; round < 3; round++) {
-    const plainMs = await measureMs(encodePlainly, 1);
-    timeRatios.push((await exportSplitAt(10)).ms / plainMs);
+    const plainMs = (await encodePlainly()).ms;
+    two = await exportProject(twoClips);
+    timeRatios.push(two.ms / plainMs);
+    meltTwo = await meltRender(twoClips).catch(() => ({ ms: NaN, peak: NaN }));
+    meltRatios.push(meltTwo.ms / plainMs);
   }
-  report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 2 });
+  report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 1.2 });
+  report("  melt: time / plain ffmpeg's", median(meltRatios));
 
-  const early = await exportSplitAt(10);
-  const late = await exportSplitAt(120);
-  report("peak memory with a cut at 0:10", early.peak / 1e9, { unit: "GB" });
-  report("peak memory with a cut at 2:00 / at 0:10", late.peak / early.peak, { atMost: 1.2 });
+  const many = await exportProject(spread(400, 0.25));
+  report("peak memory of the two-clip export", two.peak / 1e9, { unit: "GB" });
+  report("peak memory of 400 clips of one source", many.peak / 1e9, { unit: "GB" });
+  report("400 clips: peak memory / two clips'", many.peak / two.peak, { atMost: 1.3 });
+  const meltMany = await meltFigure(async () => (await meltRender(spread(400, 0.25))).peak);
+  report("  melt: 400 clips' peak memory / two clips'", meltMany / meltTwo.peak);
 
-  const many = await exportCuts(Array.from({ length: 50 }, (_, index) => [index * 2.5, 0.4]));
-  report("peak memory with 50 clips of one source", many.peak / 1e9, { atMost: 4, unit: "GB" });
+  const cuts200 = spread(200, 0.4);
+  const plain200 = await plainTrimConcat(cuts200);
+  const export200 = await exportProject(cuts200);
+  report("200 clips: time / plain ffmpeg's trim and concat", export200.ms / plain200.ms, {
+    atMost: 1.5,
+  });
+  const melt200 = await meltFigure(async () => (await meltRender(cuts200)).ms);
+  report("  melt: time / plain ffmpeg's trim and concat", melt200 / plain200.ms);
+
+  const minute: Cut[] = [[0, 60]];
+  const captions = Array.from({ length: 50 }, (_, i): Caption => [i * 1.2, 1]);
+  const plainMinute = await exportProject(minute);
+  const captioned = await exportProject(minute, captions);
+  report("60 s with 50 captions: time / without them", captioned.ms / plainMinute.ms, {
+    atMost: 1.3,
+  });
+  const meltCaptions = await meltFigure(
+    async () => (await meltRender(minute, captions)).ms / (await meltRender(minute)).ms,
+  );
+  report("  melt: time with 50 captions / without them", meltCaptions);
 } finally {
   await app.dispose();
 }

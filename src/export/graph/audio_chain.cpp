@@ -9,17 +9,18 @@
 namespace kivo {
 namespace {
 
-void add_delay(std::uint64_t start_ms, std::uint32_t channels, ChannelMix mix,
-               ClipFilters& filters) {
+void add_channel_mix(std::uint32_t channels, ChannelMix mix, ClipFilters& filters) {
   // FFmpeg's own upmix is 3 dB quieter than the preview, which copies mono to both sides.
   if (mix == ChannelMix::stereo && channels == 1) filters.add("pan=stereo|c0=c0|c1=c0");
   if (mix == ChannelMix::stereo && channels > 2) filters.add("aformat=channel_layouts=stereo");
-
-  const bool surround = mix == ChannelMix::as_recorded && channels > 2;
-  filters.add("adelay={0}|{0}{1}", start_ms, surround ? ":all=1" : "");
 }
 
-/// These follow the delay, so the fades are placed in timeline time.
+/// Exactly `samples` long, cut or followed by silence.
+void add_length(std::uint64_t samples, ClipFilters& filters) {
+  filters.add("apad=whole_len={0},atrim=end_sample={0}", samples);
+}
+
+/// The fades are placed in the clip's own time, and logged in the timeline's.
 void audio_effect_filters(const AudioAdjustments& settings, const PlannedClip& planned,
                           ClipFilters& filters) {
   if (differs(settings.volume, 100)) {
@@ -28,7 +29,7 @@ void audio_effect_filters(const AudioAdjustments& settings, const PlannedClip& p
   }
 
   const auto add_fade = [&](std::string_view direction, double start, double length) {
-    filters.add("afade=t={}:st={:.3f}:d={:.3f}", direction, start, length);
+    filters.add("afade=t={}:st={:.3f}:d={:.3f}", direction, start - planned.start_seconds, length);
     filters.log("Adding fade {} filter: {:.3f}s at {:.3f}s", direction, length, start);
   };
   if (settings.fade_in > 0) add_fade("in", planned.start_seconds, settings.fade_in);
@@ -72,20 +73,43 @@ std::string atempo_chain(double speed) {
   return chain;
 }
 
-void build_clip_audio_chain(const PlannedClip& planned, ChannelMix mix, GraphDraft& draft) {
-  if (!planned.sound) return;
+std::string channel_layout(const std::vector<PlannedClip>& clips, ChannelMix mix) {
+  std::uint32_t channels = 2;
+  for (const PlannedClip& planned : clips) {
+    if (planned.sound && mix == ChannelMix::as_recorded) channels = planned.sound->facts.channels;
+  }
+  if (channels == 1) return "mono";
+  return channels == 2 ? "stereo" : fmt::format("{}c", channels);
+}
+
+std::uint64_t sound_tail_ms(const KivoClip& clip) {
+  if (!clip.audio_adjustments) return 0;
+  const auto reverb = reverb_filter(clip.audio_adjustments->reverb);
+  return reverb ? echo_length_ms(*reverb) : 0;
+}
+
+std::string build_sound_segment(const PlannedClip& planned, ChannelMix mix, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
   const SourceCut& cut = *planned.sound;
 
   ClipFilters filters(clip.id, draft);
   filters.add("atrim=start={:.3f}:end={:.3f}", cut.start_seconds, cut.end_seconds);
-  filters.add("aresample=48000,asetpts=PTS-STARTPTS{}", atempo_chain(cut.speed));
-  add_delay(clip.start_ms, cut.facts.channels, mix, filters);
-  if (clip.audio_adjustments) audio_effect_filters(*clip.audio_adjustments, planned, filters);
+  // Counted in samples: sound whose timestamps skip would otherwise outlast its window.
+  filters.add("aresample={},asetpts=N/SR/TB{}", sound_rate, atempo_chain(cut.speed));
+  add_channel_mix(cut.facts.channels, mix, filters);
+  add_length(clip.duration_ms * sound_rate / 1000, filters);
+  if (clip.audio_adjustments) {
+    const std::string plain = filters.chain();
+    audio_effect_filters(*clip.audio_adjustments, planned, filters);
+    // An echo rings on after the clip.
+    const std::uint64_t tail_ms = sound_tail_ms(clip);
+    if (filters.chain() != plain)
+      add_length((clip.duration_ms + tail_ms) * sound_rate / 1000, filters);
+  }
 
-  std::string label = fmt::format("[a_tmp_{}]", planned.name);
-  draft.add("[{}:a]{}{}", cut.input, filters.chain(), label);
-  draft.audio_labels.push_back(std::move(label));
+  std::string label = fmt::format("a_seg_{}", planned.name);
+  draft.add("[{}]{}[{}]", cut.pad, filters.chain(), label);
+  return label;
 }
 
 }  // namespace kivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,16 @@ ChannelMix choose_channel_mix(const std::vector<PlannedClip>& clips);
 /// A positive finite speed as tempo filters of 0.5 to 2, each after a comma.
 std::string atempo_chain(double speed);
 
-/// Adds the branch that plays a clip's sound, if it has any, at its place on the timeline.
-void build_clip_audio_chain(const PlannedClip& planned, ChannelMix mix, GraphDraft& draft);
+inline constexpr std::uint64_t sound_rate = 48000;
+
+/// The channels of the mix, for silence that goes with the clips' sound.
+std::string channel_layout(const std::vector<PlannedClip>& clips, ChannelMix mix);
+
+/// How long a clip's sound rings on after its window.
+std::uint64_t sound_tail_ms(const KivoClip& clip);
+
+/// Adds the statement that plays a clip's sound from its own start for its window and tail;
+/// answers the label of its result.
+std::string build_sound_segment(const PlannedClip& planned, ChannelMix mix, GraphDraft& draft);
 
 }  // namespace kivo

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <span>
+
+#include "utils/text.h"
 
 namespace kivo {
 namespace {
@@ -76,6 +80,19 @@ std::optional<std::string_view> equalizer_filter(std::string_view name) {
 
 std::optional<std::string_view> reverb_filter(std::string_view name) {
   return find_filter(reverbs, name);
+}
+
+std::uint64_t echo_length_ms(std::string_view filter) {
+  // aecho=in_gain:out_gain:delays:decays, the delays in milliseconds apart by '|'.
+  const auto fields = split(filter.substr(filter.find('=') + 1), ':');
+  std::uint64_t longest = 0;
+  if (fields.size() < 3) return longest;
+  for (const std::string_view delay : split(fields[2], '|')) {
+    std::uint64_t ms = 0;
+    std::from_chars(delay.data(), delay.data() + delay.size(), ms);
+    longest = std::max(longest, ms);
+  }
+  return longest;
 }
 
 }  // namespace kivo

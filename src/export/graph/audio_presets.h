@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,5 +22,8 @@ std::span<const SoundPreset> reverb_presets();
 std::optional<std::string_view> noise_reduction_filter(std::string_view name);
 std::optional<std::string_view> equalizer_filter(std::string_view name);
 std::optional<std::string_view> reverb_filter(std::string_view name);
+
+/// How long the echoes of an aecho filter go on after its sound ends: its longest delay.
+std::uint64_t echo_length_ms(std::string_view filter);
 
 }  // namespace kivo

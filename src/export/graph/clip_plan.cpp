@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "export/graph/filter_text.h"
+#include "export/graph/layer.h"
 
 namespace kivo {
 namespace {
@@ -59,68 +61,247 @@ std::uint64_t seek_seconds_before(std::uint64_t in_ms) {
   return in_ms < run_up_ms ? 0 : (in_ms - run_up_ms) / 1000;
 }
 
-/// Gives every clip an input to itself. Clips that shared one would make FFmpeg hold all decoded
-/// frames between them in memory.
+bool is_whole(double value, double whole) {
+  return std::abs(value - whole) < 1e-9;
+}
+
+/// A clip at the export's frame rate and speed, well inside its file, whose picture stays upright,
+/// opaque and inside the canvas: each decoded frame is one frame of the export, and the clip needs
+/// no filter that holds a frame. FFmpeg keeps each frame that such a filter held at a clip's end
+/// until the export ends, which hundreds of cuts cannot afford.
+bool plays_frame_for_frame(const PlannedClip& planned, const SourceFacts& facts,
+                           const ExportConfig& config) {
+  const KivoClip& clip = *planned.clip;
+  const bool video = planned.picture == PictureKind::main_video ||
+                     planned.picture == PictureKind::picture_in_picture;
+  if (!video || facts.is_still || config.width % 2 != 0 || config.height % 2 != 0 ||
+      std::abs(facts.frame_rate - config.fps) > config.fps * 1e-4 ||
+      !is_whole(clip.speed.value_or(1), 1)) {
+    return false;
+  }
+  const std::uint64_t frame_ms = 1000 / std::max<std::uint64_t>(1, config.fps) + 1;
+  if (clip.in_ms + clip.duration_ms + frame_ms > facts.duration_ms) return false;
+
+  const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
+  if (opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0))) return false;
+  const auto inside = [](double start, double box, double scale, double side) {
+    const double drawn = drawn_size(box, scale);
+    const double left = start - (drawn - even_size(box)) / 2;
+    return left >= 0 && left + drawn <= side;
+  };
+  const double width = config.width;
+  const double height = config.height;
+  return inside(layout.x * width, layout.w * width, layout.scale_x.value_or(1), width) &&
+         inside(layout.y * height, layout.h * height, layout.scale_y.value_or(1), height);
+}
+
+/// Past this, opening the file again at the next in point is cheaper than decoding up to it.
+constexpr double longest_skip_seconds = 30;
+
+/// One opening of a file, read from front to back by the clips that it serves.
+struct Opening {
+  const KivoAsset* asset = nullptr;
+  SourceFacts facts;
+  bool sound_only = false;
+  std::uint64_t seek_seconds = 0;
+  std::uint64_t timeline_end_ms = 0;
+  /// From the seek.
+  double source_end_seconds = 0;
+};
+
+/// Clips of one file share an opening while each starts, in the timeline and in the file, where
+/// the one before it ended: then one decoder serves them all, and no decoded frame waits for a
+/// clip that comes later. A clip that goes back, or far ahead, opens the file again just before
+/// its in point. FFmpeg decodes a first frame of every input before it starts, so an opening per
+/// clip would hold hundreds of frames and decoders.
 class InputTable {
  public:
-  InputTable(const KivoProject& project, const ExportEnvironment& environment)
-      : environment_(&environment) {
+  InputTable(const KivoProject& project, const ExportConfig& config,
+             const ExportEnvironment& environment)
+      : config_(config), fps_(config.fps) {
     for (const KivoAsset* asset : used_assets(project)) {
-      entries_.emplace(asset->id, Entry{asset, inputs_.size()});
-      inputs_.push_back({asset->path});
+      SourceFacts facts;
+      const auto known = environment.sources.find(asset->path);
+      if (known != environment.sources.end()) facts = known->second;
+      assets_.emplace(asset->id, Asset{asset, facts});
     }
   }
 
   const KivoAsset* asset_of(const KivoClip& clip) const {
-    const auto found = entries_.find(clip.asset_id);
-    return found == entries_.end() ? nullptr : found->second.asset;
+    const auto found = assets_.find(clip.asset_id);
+    return found == assets_.end() ? nullptr : found->second.asset;
   }
 
-  /// The clip must have an asset.
-  SourceCut open(const KivoClip& clip) {
-    Entry& entry = entries_.at(clip.asset_id);
-    SourceCut cut;
-    cut.input = entry.first_input;
-    const auto known = environment_->sources.find(entry.asset->path);
-    if (known != environment_->sources.end()) cut.facts = known->second;
+  /// Cuts the clip's picture and, with `sounds`, its sound out of openings of its asset.
+  void open(PlannedClip& planned, bool sounds) {
+    const Asset& asset = assets_.at(planned.clip->asset_id);
+    const bool shows = planned.picture != PictureKind::none;
+    // In search of sound that has ended, FFmpeg would read ahead and hold all the pictures it
+    // meets.
+    const bool apart = shows && !asset.facts.sound_lasts;
+    const std::size_t first = opening_for(asset, planned, !shows);
+    planned.frame_for_frame = shows && plays_frame_for_frame(planned, asset.facts, config_);
+    if (shows) planned.source = cut_picture(first, planned);
+    if (!sounds) return;
+    planned.sound = cut(apart ? opening_for(asset, planned, true) : first, *planned.clip);
+  }
 
-    std::uint64_t in_ms = cut.facts.is_still ? 0 : clip.in_ms;
-    if (std::exchange(entry.taken, true)) {
-      const std::uint64_t seek_seconds = cut.facts.seeks_exactly ? seek_seconds_before(in_ms) : 0;
-      in_ms -= seek_seconds * 1000;
-      cut.input = inputs_.size();
-      inputs_.push_back({entry.asset->path, seek_seconds});
+  std::vector<ExportInput> inputs() const {
+    std::vector<ExportInput> inputs;
+    for (const Opening& opening : openings_) {
+      std::uint64_t read_seconds = 0;
+      // A second to spare: FFmpeg ends the input at the first frame past it.
+      if (!opening.facts.is_still) {
+        read_seconds = static_cast<std::uint64_t>(std::ceil(opening.source_end_seconds)) + 1;
+      }
+      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds});
     }
+    return inputs;
+  }
 
+ private:
+  struct Asset {
+    const KivoAsset* asset = nullptr;
+    SourceFacts facts;
+  };
+
+  std::size_t opening_for(const Asset& asset, const PlannedClip& planned, bool sound_only) {
+    const KivoClip& clip = *planned.clip;
+    for (std::size_t i = 0; i < openings_.size(); ++i) {
+      const Opening& opening = openings_[i];
+      if (opening.asset != asset.asset || opening.sound_only != sound_only) continue;
+      if (asset.facts.is_still) return i;
+      const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
+                          opening.source_end_seconds;
+      if (planned.start_ms >= opening.timeline_end_ms && skip >= 0 &&
+          skip <= longest_skip_seconds) {
+        return i;
+      }
+    }
+    Opening& opening = openings_.emplace_back();
+    opening.asset = asset.asset;
+    opening.facts = asset.facts;
+    opening.sound_only = sound_only;
+    if (!asset.facts.is_still && asset.facts.seeks_exactly) {
+      opening.seek_seconds = seek_seconds_before(clip.in_ms);
+    }
+    return openings_.size() - 1;
+  }
+
+  SourceCut cut(std::size_t input, const KivoClip& clip) {
+    Opening& opening = openings_[input];
+    SourceCut cut;
+    cut.input = input;
+    cut.facts = opening.facts;
     cut.speed = clip.speed.value_or(1.0);
-    cut.start_seconds = to_seconds(in_ms);
+    const double in = opening.facts.is_still ? 0 : to_seconds(clip.in_ms);
+    cut.start_seconds = in - static_cast<double>(opening.seek_seconds);
     cut.end_seconds = cut.start_seconds + static_cast<double>(clip.duration_ms) * cut.speed / 1000;
+    opening.timeline_end_ms = std::max(opening.timeline_end_ms, clip_end_ms(clip));
+    opening.source_end_seconds = std::max(opening.source_end_seconds, cut.end_seconds);
     return cut;
   }
 
-  const std::vector<ExportInput>& inputs() const { return inputs_; }
+  /// Ends with the picture of the clip's last frame. Frames that a stream of FFmpeg's is given
+  /// after it has ended stay in memory until the export ends.
+  SourceCut cut_picture(std::size_t input, const PlannedClip& planned) {
+    const KivoClip& clip = *planned.clip;
+    SourceCut cut = this->cut(input, clip);
+    const std::int64_t first_frame = frame_at(clip.start_ms, fps_);
+    const std::int64_t last_frame = frame_at(clip_end_ms(clip), fps_) - 1;
+    if (cut.facts.is_still || last_frame < first_frame) return cut;
+    if (planned.frame_for_frame) {
+      // As many source frames as the window has frames, whatever their phase.
+      cut.end_seconds =
+          cut.start_seconds + static_cast<double>(last_frame + 1 - first_frame) / fps_;
+      return cut;
+    }
+    const double last_seconds = static_cast<double>(last_frame) / fps_ - to_seconds(clip.start_ms);
+    // A quarter of a frame to spare for timestamps that a seek or the container leaves uneven.
+    const double spare_seconds = 0.25 / fps_;
+    cut.end_seconds =
+        std::min(cut.end_seconds, cut.start_seconds + (last_seconds + spare_seconds) * cut.speed);
+    return cut;
+  }
 
- private:
-  struct Entry {
-    const KivoAsset* asset = nullptr;
-    std::size_t first_input = 0;
-    bool taken = false;
-  };
-
-  const ExportEnvironment* environment_;
-  std::map<std::string, Entry> entries_;
-  std::vector<ExportInput> inputs_;
+  ExportConfig config_;
+  double fps_;
+  std::map<std::string, Asset> assets_;
+  std::vector<Opening> openings_;
 };
 
-void open_sources(PlannedClip& planned, bool sounds, InputTable& inputs) {
-  const bool shows = planned.picture != PictureKind::none;
-  if (shows) planned.source = inputs.open(*planned.clip);
-  if (!sounds) return;
-  // In search of sound that has ended, FFmpeg would read ahead and hold all the pictures it meets.
-  const bool shares_input = shows && planned.source.facts.sound_lasts;
-  planned.sound = shares_input ? planned.source : inputs.open(*planned.clip);
+/// Gives each reader of a stream a part of its own. A still's one frame is copied for each clip.
+/// Clips of a video or a sound follow each other in the opening, so its frames are dealt out by
+/// time, each to the clip whose window holds it and the others to nowhere: copying every frame for
+/// every clip would take FFmpeg a time that grows with the square of their number.
+void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
+              std::vector<std::string>& statements) {
+  std::string stream = fmt::format("{}:{}", input, type);
+  const std::string_view audio = type == 'a' ? "a" : "";
+  if (type == 'v') {
+    // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway. Once
+    // for the input: in each clip, the filter would cost FFmpeg memory for every clip.
+    std::string square = fmt::format("v_sar_{}", input);
+    statements.push_back(fmt::format("[{}]setsar=1[{}]", stream, square));
+    stream = std::move(square);
+  }
+  if (readers.size() == 1) {
+    readers[0]->pad = stream;
+    return;
+  }
+  if (readers[0]->facts.is_still) {
+    std::string statement = fmt::format("[{}]{}split={}", stream, audio, readers.size());
+    for (std::size_t j = 0; j < readers.size(); ++j) {
+      readers[j]->pad = fmt::format("{}_in_{}_{}", type, input, j);
+      statement += fmt::format("[{}]", readers[j]->pad);
+    }
+    statements.push_back(std::move(statement));
+    return;
+  }
+
+  std::ranges::stable_sort(readers, {}, &SourceCut::start_seconds);
+  // In whole microseconds, as the cuts are written.
+  const auto micros_of = [](double seconds) { return std::llround(seconds * 1e6); };
+  std::vector<std::string> times;
+  std::string pads;
+  std::size_t part = 0;
+  long long reached_micros = 0;
+  const auto split_at = [&](long long micros) {
+    times.push_back(fmt::format("{:.6f}", static_cast<double>(micros) / 1e6));
+    reached_micros = micros;
+  };
+  const auto add_part = [&](std::string label) {
+    pads += fmt::format("[{}]", label);
+    ++part;
+    return label;
+  };
+  for (SourceCut* cut : readers) {
+    if (micros_of(cut->start_seconds) > reached_micros) {
+      const std::string skipped = add_part(fmt::format("{}_skip_{}_{}", type, input, part));
+      statements.push_back(fmt::format("[{}]{}nullsink", skipped, audio));
+      split_at(micros_of(cut->start_seconds));
+    }
+    cut->pad = add_part(fmt::format("{}_in_{}_{}", type, input, part));
+    split_at(std::max(reached_micros + 1, micros_of(cut->end_seconds)));
+  }
+  const std::string rest = fmt::format("{}_skip_{}_{}", type, input, part);
+  statements.push_back(fmt::format("[{}]{}nullsink", rest, audio));
+  statements.push_back(fmt::format("[{}]{}segment=timestamps={}{}[{}]", stream, audio,
+                                   fmt::join(times, "|"), pads, rest));
 }
 
+void name_pads(std::vector<PlannedClip>& clips, std::vector<std::string>& statements) {
+  std::map<std::pair<std::size_t, char>, std::vector<SourceCut*>> streams;
+  for (PlannedClip& planned : clips) {
+    if (planned.picture == PictureKind::main_video ||
+        planned.picture == PictureKind::picture_in_picture) {
+      streams[{planned.source.input, 'v'}].push_back(&planned.source);
+    }
+    if (planned.sound) streams[{planned.sound->input, 'a'}].push_back(&*planned.sound);
+  }
+  for (auto& [stream, readers] : streams)
+    deal_out(stream.first, stream.second, readers, statements);
+}
 }  // namespace
 
 std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
@@ -135,10 +316,17 @@ std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
   return used;
 }
 
-Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment& environment) {
-  InputTable inputs(project, environment);
+std::int64_t frame_at(std::uint64_t ms, double fps) {
+  // A frame due a hair before the time, by rounding, is the frame of that time.
+  return static_cast<std::int64_t>(std::ceil(static_cast<double>(ms) * fps / 1000 - 1e-6));
+}
+
+Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& config,
+                            const ExportEnvironment& environment) {
+  InputTable inputs(project, config, environment);
   std::set<std::string> labels;
   std::vector<PlannedClip> clips;
+  std::vector<bool> sounds;
 
   for (std::size_t t = 0; t < project.timeline.tracks.size(); ++t) {
     const KivoTrack& track = project.timeline.tracks[t];
@@ -151,10 +339,15 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
       PlannedClip planned;
       planned.clip = &clip;
       planned.name = fmt::format("{}_{}", label, c);
+      planned.track_label = label;
+      planned.track = t;
       planned.picture = role->picture;
-      planned.start_seconds = to_seconds(clip.start_ms);
-      planned.end_seconds = to_seconds(clip_end_ms(clip));
+      planned.start_ms = clip.start_ms;
+      planned.end_ms = clip_end_ms(clip);
+      planned.start_seconds = to_seconds(planned.start_ms);
+      planned.end_seconds = to_seconds(planned.end_ms);
 
+      bool gives = false;
       if (role->plays_media) {
         const KivoAsset* asset = inputs.asset_of(clip);
         if (asset == nullptr) continue;
@@ -162,12 +355,29 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment&
         if (!std::isfinite(speed) || speed <= 0) {
           return fail("Clip speed must be a positive number. clip='{}'", clip.id);
         }
-        open_sources(planned, gives_sound(track, planned, *asset), inputs);
+        gives = gives_sound(track, planned, *asset);
       }
       clips.push_back(std::move(planned));
+      sounds.push_back(gives);
     }
   }
-  return ClipPlan{inputs.inputs(), std::move(clips)};
+
+  // In timeline order, so that the clips that follow each other can share an opening.
+  std::vector<std::size_t> order(clips.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::ranges::stable_sort(order, {}, [&](std::size_t i) { return clips[i].start_ms; });
+  for (const std::size_t i : order) {
+    PlannedClip& planned = clips[i];
+    const bool plays = planned.picture == PictureKind::none ||
+                       planned.picture == PictureKind::main_video ||
+                       planned.picture == PictureKind::picture_in_picture;
+    if (plays && (planned.picture != PictureKind::none || sounds[i]))
+      inputs.open(planned, sounds[i]);
+  }
+
+  ClipPlan plan{inputs.inputs(), std::move(clips), {}};
+  name_pads(plan.clips, plan.copies);
+  return plan;
 }
 
 }  // namespace kivo

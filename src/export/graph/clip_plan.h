@@ -16,6 +16,8 @@ enum class PictureKind { none, main_video, picture_in_picture, text, subtitle };
 /// The stretch of an input that a clip plays.
 struct SourceCut {
   std::size_t input = 0;
+  /// The pad that the clip reads: the input's stream itself, or its own copy of it.
+  std::string pad;
   double start_seconds = 0;
   double end_seconds = 0;
   double speed = 1;
@@ -26,25 +28,39 @@ struct PlannedClip {
   const KivoClip* clip = nullptr;
   /// Ends every label of this clip: its track and its position there.
   std::string name;
+  /// Of the clip's track, unique among the tracks.
+  std::string track_label;
+  /// The track's position in the timeline.
+  std::size_t track = 0;
   PictureKind picture = PictureKind::none;
   /// The clip's window on the timeline.
+  std::uint64_t start_ms = 0;
+  std::uint64_t end_ms = 0;
   double start_seconds = 0;
   double end_seconds = 0;
   /// Of a video or a still.
   SourceCut source;
   /// Nothing for a silent clip.
   std::optional<SourceCut> sound;
+  /// Whether each decoded frame of the picture is one frame of the export.
+  bool frame_for_frame = false;
 };
 
 struct ClipPlan {
   std::vector<ExportInput> inputs;
   /// Bottom layer first. They point into the project.
   std::vector<PlannedClip> clips;
+  /// The statements that give each clip its copy of a shared stream.
+  std::vector<std::string> copies;
 };
 
 /// The assets that any clip refers to, each once, in the order of first use.
 std::vector<const KivoAsset*> used_assets(const KivoProject& project);
 
-Result<ClipPlan> plan_clips(const KivoProject& project, const ExportEnvironment& environment);
+/// The first frame of the export shown at or after a time.
+std::int64_t frame_at(std::uint64_t ms, double fps);
+
+Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& config,
+                            const ExportEnvironment& environment);
 
 }  // namespace kivo

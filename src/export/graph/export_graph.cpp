@@ -8,6 +8,7 @@
 #include "export/graph/clip_plan.h"
 #include "export/graph/filter_text.h"
 #include "export/graph/graph_draft.h"
+#include "export/graph/lanes.h"
 #include "export/graph/subtitles.h"
 #include "export/graph/text_layer.h"
 #include "export/graph/video_layer.h"
@@ -15,11 +16,107 @@
 namespace kivo {
 namespace {
 
-constexpr double empty_project_seconds = 10;
+constexpr std::uint64_t empty_project_ms = 10000;
 
-double export_length_seconds(const KivoProject& project) {
-  const std::uint64_t length_ms = project_duration_ms(project);
-  return length_ms == 0 ? empty_project_seconds : to_seconds(length_ms);
+bool shows_picture(PictureKind kind) {
+  return kind == PictureKind::main_video || kind == PictureKind::picture_in_picture ||
+         kind == PictureKind::text;
+}
+
+std::string pads_of(const std::vector<std::string>& labels) {
+  std::string pads;
+  for (const std::string& label : labels) pads += fmt::format("[{}]", label);
+  return pads;
+}
+
+/// Each lane of pictures becomes one stream of the export's frames, and the lowest one, on
+/// black, is the canvas: so the graph shows only the clips of this moment, and at most one layer
+/// per lane is laid over another.
+Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
+                          const ExportEnvironment& environment, GraphDraft& draft) {
+  const auto lanes = arrange_lanes(plan.clips, [&](const PlannedClip& planned) {
+    using Window = std::optional<std::pair<std::int64_t, std::int64_t>>;
+    if (!shows_picture(planned.picture)) return Window{};
+    return Window{{frame_at(planned.start_ms, canvas.fps),
+                   std::min(frame_at(planned.end_ms, canvas.fps), canvas.frames)}};
+  });
+  if (lanes.empty()) {
+    draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, Backdrop::opaque), canvas.frames,
+              draft.base_label);
+    return {};
+  }
+
+  for (std::size_t i = 0; i < lanes.size(); ++i) {
+    const Lane& lane = lanes[i];
+    const Backdrop backdrop = i == 0 ? Backdrop::opaque : Backdrop::transparent;
+    std::vector<std::string> segments;
+    std::int64_t reached = 0;
+    // Also before the first clip: a layer that waited for its first picture would hold back the
+    // frames of every other clip that reads the same input.
+    const auto fill_until = [&](std::int64_t frame) {
+      if (frame <= reached) return;
+      std::string label = fmt::format("v_gap_{}_{}", lane.label, segments.size());
+      draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, backdrop), frame - reached,
+                label);
+      segments.push_back(std::move(label));
+    };
+    for (const LaneEntry& entry : lane.entries) {
+      fill_until(entry.start);
+      const Slot slot{entry.start, entry.end - entry.start, backdrop};
+      if (entry.planned->picture == PictureKind::text) {
+        auto segment = build_text_segment(*entry.planned, canvas, slot, environment, draft);
+        if (!segment) return fail(segment.error());
+        segments.push_back(std::move(*segment));
+      } else {
+        segments.push_back(build_video_segment(*entry.planned, canvas, slot, draft));
+      }
+      reached = entry.end;
+    }
+    if (i == 0) fill_until(canvas.frames);
+
+    // Counted afresh, since concat cannot tell how long the last frame of a segment lasts.
+    const std::string joined = i == 0 ? draft.base_label : "v_lane_" + lane.label;
+    draft.add("{}concat=n={}:v=1:a=0,setpts=N/({}*TB)[{}]", pads_of(segments), segments.size(),
+              shortest_decimal(canvas.fps), joined);
+    if (i == 0) continue;
+    std::string result = "v_base_" + lane.label;
+    draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, joined, result);
+    draft.base_label = std::move(result);
+  }
+  return {};
+}
+
+/// Each lane of sound becomes one stream, silent between its clips, and the lanes are mixed.
+void add_sounds(const ClipPlan& plan, GraphDraft& draft) {
+  const ChannelMix mix = choose_channel_mix(plan.clips);
+  const std::string layout = channel_layout(plan.clips, mix);
+  const auto sample_at = [](std::uint64_t ms) {
+    return static_cast<std::int64_t>(ms * sound_rate / 1000);
+  };
+  const auto lanes = arrange_lanes(plan.clips, [&](const PlannedClip& planned) {
+    using Window = std::optional<std::pair<std::int64_t, std::int64_t>>;
+    if (!planned.sound) return Window{};
+    return Window{
+        {sample_at(planned.start_ms), sample_at(planned.end_ms + sound_tail_ms(*planned.clip))}};
+  });
+
+  for (const Lane& lane : lanes) {
+    std::vector<std::string> segments;
+    std::int64_t reached = 0;
+    for (const LaneEntry& entry : lane.entries) {
+      if (entry.start > reached) {
+        std::string label = fmt::format("a_gap_{}_{}", lane.label, segments.size());
+        draft.add("anullsrc=r={}:cl={},atrim=end_sample={}[{}]", sound_rate, layout,
+                  entry.start - reached, label);
+        segments.push_back(std::move(label));
+      }
+      segments.push_back(build_sound_segment(*entry.planned, mix, draft));
+      reached = entry.end;
+    }
+    std::string label = fmt::format("a_lane_{}", lane.label);
+    draft.add("{}concat=n={}:v=0:a=1[{}]", pads_of(segments), segments.size(), label);
+    draft.audio_labels.push_back(fmt::format("[{}]", label));
+  }
 }
 
 }  // namespace
@@ -27,30 +124,23 @@ double export_length_seconds(const KivoProject& project) {
 Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
                                               const ExportConfig& config,
                                               const ExportEnvironment& environment) {
-  auto plan = plan_clips(project, environment);
+  auto plan = plan_clips(project, config, environment);
   if (!plan) return fail(plan.error());
 
+  const std::uint64_t length_ms = project_duration_ms(project);
+  const std::uint64_t export_ms = length_ms == 0 ? empty_project_ms : length_ms;
   const Canvas canvas{static_cast<double>(config.width), static_cast<double>(config.height),
-                      config.fps, export_length_seconds(project)};
+                      config.fps, to_seconds(export_ms), frame_at(export_ms, config.fps)};
   GraphDraft draft;
-  draft.add("color=s={}x{}:r={}:d={:.3f}[{}]", config.width, config.height,
-            shortest_decimal(config.fps), canvas.total_seconds, draft.base_label);
+  draft.statements = plan->copies;
+  if (auto added = add_pictures(*plan, canvas, environment, draft); !added) {
+    return fail(added.error());
+  }
+  add_sounds(*plan, draft);
 
-  const ChannelMix mix = choose_channel_mix(plan->clips);
   std::vector<SubtitleCue> cues;
   for (const PlannedClip& planned : plan->clips) {
-    switch (planned.picture) {
-      case PictureKind::none: break;
-      case PictureKind::main_video:
-      case PictureKind::picture_in_picture: build_video_layer(planned, canvas, draft); break;
-      case PictureKind::text: {
-        auto added = build_text_clip_layers(planned, canvas, environment, draft);
-        if (!added) return fail(added.error());
-        break;
-      }
-      case PictureKind::subtitle: collect_cues(*planned.clip, cues); break;
-    }
-    build_clip_audio_chain(planned, mix, draft);
+    if (planned.picture == PictureKind::subtitle) collect_cues(*planned.clip, cues);
   }
 
   ExportGraph result;

@@ -18,10 +18,17 @@ struct SourceFacts {
   bool is_still = false;
   /// Players, and so the preview, take such a video for BT.709; FFmpeg would take it for BT.601.
   bool is_untagged_hd = false;
+  /// Untagged HD in 8-bit 4:2:0, which the export writes as it is decoded.
+  bool is_plain_hd = false;
   /// Whether FFmpeg can open the file in the middle without losing frames.
   bool seeks_exactly = true;
   /// Whether the sound is known to run to the end of the file.
   bool sound_lasts = true;
+  /// Of the video; 0 when not known.
+  double frame_rate = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
 };
@@ -40,6 +47,8 @@ struct ExportInput {
   std::string path;
   /// Where the file is opened; the graph counts this input's time from there.
   std::uint64_t seek_seconds = 0;
+  /// How much of it is read from there; 0 for all.
+  std::uint64_t read_seconds = 0;
 
   bool operator==(const ExportInput&) const = default;
 };

@@ -1,6 +1,7 @@
 #include "export/graph/layer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "export/graph/filter_text.h"
 
@@ -15,6 +16,20 @@ ClipLayout plain_layout(double x, double y, double w, double h) {
   return layout;
 }
 
+std::int32_t even_size(double pixels) {
+  return truncate_to_int(2 * std::round(pixels * 0.5));
+}
+
+std::int32_t drawn_size(double box_pixels, double scale) {
+  const std::int32_t size = even_size(box_pixels * std::abs(scale));
+  return size == 0 ? 2 : size;
+}
+
+ClipLayout default_layout(PictureKind kind) {
+  return kind == PictureKind::picture_in_picture ? plain_layout(0.25, 0.25, 0.5, 0.5)
+                                                 : plain_layout(0, 0, 1, 1);
+}
+
 std::optional<std::string> opacity_filter(const ClipLayout& layout) {
   const double opacity = std::clamp(layout.opacity.value_or(1.0), 0.0, 1.0);
   if (!differs(opacity, 1)) return std::nullopt;
@@ -26,15 +41,22 @@ std::optional<std::string> rotation_filter(double radians) {
   return fmt::format("rotate={0}:ow=rotw({0}):oh=roth({0}):c=none", shortest_decimal(radians));
 }
 
-void overlay_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
-                   GraphDraft& draft) {
-  std::string result = "v_base_" + planned.name;
+std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
+  const bool opaque = backdrop == Backdrop::opaque;
+  return fmt::format("color=c={}:s={}x{}:r={},format={}", opaque ? "black" : "black@0.0",
+                     round_to_int(canvas.width), round_to_int(canvas.height),
+                     shortest_decimal(canvas.fps), opaque ? "yuv420p" : "yuva420p");
+}
+
+std::string place_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
+                        const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
+  draft.add("{}[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), planned.name);
+  // Cut after the overlay: one that outlives its main input adds a frame.
+  std::string result = "v_seg_" + planned.name;
   draft.add(
-      "[{}][{}]overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2"
-      ":enable='between(t,{:.3f},{:.3f})'[{}]",
-      draft.base_label, layer_label, box.x, box.width, box.y, box.height, planned.start_seconds,
-      planned.end_seconds, result);
-  draft.base_label = std::move(result);
+      "[v_sheet_{}][{}]overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2,trim=end_frame={}[{}]",
+      planned.name, layer_label, box.x, box.width, box.y, box.height, slot.frames, result);
+  return result;
 }
 
 }  // namespace kivo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,11 +29,21 @@ struct Canvas {
   double height = 0;
   double fps = 0;
   double total_seconds = 0;
+  std::int64_t frames = 0;
 
   Box box_of(const ClipLayout& layout) const {
     return {layout.x * width, layout.y * height, layout.w * width, layout.h * height};
   }
 };
+
+/// The nearest even number of pixels.
+std::int32_t even_size(double pixels);
+
+/// The picture's size along one side of its box. To FFmpeg a size of 0 means the source's own.
+std::int32_t drawn_size(double box_pixels, double scale);
+
+/// A video clip's box when it has no layout.
+ClipLayout default_layout(PictureKind kind);
 
 /// A layout with a box, in fractions of the canvas, and nothing else.
 ClipLayout plain_layout(double x, double y, double w, double h);
@@ -43,9 +54,29 @@ std::optional<std::string> opacity_filter(const ClipLayout& layout);
 /// Nothing for an upright layer. The frame grows to hold the turned picture.
 std::optional<std::string> rotation_filter(double radians);
 
-/// Lays `layer_label` over the picture so far for the clip's window, centred on `box` whatever
-/// size the layer ended with.
-void overlay_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
-                   GraphDraft& draft);
+/// What shows through a layer where it has no picture: black at the bottom, the layers below
+/// elsewhere.
+enum class Backdrop { opaque, transparent };
+
+/// A clip's stretch of its layer: all frames of the export that fall in its window.
+struct Slot {
+  std::int64_t first_frame = 0;
+  std::int64_t frames = 0;
+  Backdrop backdrop = Backdrop::transparent;
+
+  /// From the clip's start to its first frame, in seconds; zero or less.
+  double lead_seconds(const PlannedClip& planned, double fps) const {
+    return planned.start_seconds - static_cast<double>(first_frame) / fps;
+  }
+};
+
+/// An endless source of canvas-sized frames of the backdrop.
+std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop);
+
+/// Lays `layer_label` on frames of its own for the clip's slot, centred on `box` whatever size
+/// the layer ended with; answers the label of the result. A layer that ends early, such as a
+/// still's single frame, is held.
+std::string place_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
+                        const Slot& slot, const Canvas& canvas, GraphDraft& draft);
 
 }  // namespace kivo

@@ -55,7 +55,8 @@ class TextLayer {
 
   const ClipLayout& layout() const { return layout_; }
 
-  /// The box in this colour, with a transparent rim for what hangs over it.
+  /// The box in this colour, with a transparent rim for what hangs over it. Text stands still, so
+  /// it is drawn once, on a single frame that the placement holds.
   std::string add_sheet(std::string_view step, std::string_view colour) {
     const Box box = canvas_.box_of(layout_);
     const std::string rim = overhang_.x == 0 && overhang_.y == 0
@@ -63,9 +64,9 @@ class TextLayer {
                                 : fmt::format(",pad=iw+2*{0}:ih+2*{1}:{0}:{1}:{2}", overhang_.x,
                                               overhang_.y, transparent);
     return add_step({}, step,
-                    fmt::format("color=c={}:s={}x{}:r={}:d={:.3f},format=rgba{}", colour,
+                    fmt::format("color=c={}:s={}x{}:r={},trim=end_frame=1,format=rgba{}", colour,
                                 round_to_int(box.width), round_to_int(box.height),
-                                shortest_decimal(canvas_.fps), canvas_.total_seconds, rim));
+                                shortest_decimal(canvas_.fps), rim));
   }
 
   std::string add_glyphs(std::string_view content, const std::string& font_path) {
@@ -123,17 +124,17 @@ class TextLayer {
 
 }  // namespace
 
-Result<void> build_text_clip_layers(const PlannedClip& planned, const Canvas& canvas,
-                                    const ExportEnvironment& environment, GraphDraft& draft) {
+Result<std::string> build_text_segment(const PlannedClip& planned, const Canvas& canvas,
+                                       const Slot& slot, const ExportEnvironment& environment,
+                                       GraphDraft& draft) {
   TextLayer text(planned, canvas, draft);
   const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
   if (!font) return fail(font.error());
 
   const std::string background = text.add_sheet("bg", background_colour(text.layout()));
   const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font);
-  overlay_layer(text.add_composition(background, glyphs), canvas.box_of(text.layout()), planned,
-                draft);
-  return {};
+  return place_layer(text.add_composition(background, glyphs), canvas.box_of(text.layout()),
+                     planned, slot, canvas, draft);
 }
 
 }  // namespace kivo

@@ -4,8 +4,10 @@
 
 namespace kivo {
 
-/// Draws a text clip over its background box and lays both on the canvas.
-Result<void> build_text_clip_layers(const PlannedClip& planned, const Canvas& canvas,
-                                    const ExportEnvironment& environment, GraphDraft& draft);
+/// Draws a text clip over its background box and lays both on the frames of its slot; answers
+/// the label of those.
+Result<std::string> build_text_segment(const PlannedClip& planned, const Canvas& canvas,
+                                       const Slot& slot, const ExportEnvironment& environment,
+                                       GraphDraft& draft);
 
 }  // namespace kivo

@@ -4,7 +4,9 @@
 
 namespace kivo {
 
-/// Cuts a video or still out of its input, sizes and adjusts it, and lays it on the canvas.
-void build_video_layer(const PlannedClip& planned, const Canvas& canvas, GraphDraft& draft);
+/// Cuts a video or still out of its input, sizes and adjusts it, and lays it on the frames of its
+/// slot; answers the label of those.
+std::string build_video_segment(const PlannedClip& planned, const Canvas& canvas, const Slot& slot,
+                                GraphDraft& draft);
 
 }  // namespace kivo

@@ -5,6 +5,7 @@
 #include "export/edit.h"
 #include "export/graph/audio_chain.h"
 #include "export/graph/export_graph.h"
+#include "export/graph/layer.h"
 #include "export/graph/text_font.h"
 #include "export/graph/text_placement.h"
 #include "support/results.h"
@@ -39,7 +40,8 @@ TEST_F(ExportGraphText, AnEmptyProjectIsTenSecondsOfCanvas) {
   config.fps = 29.97;
   const ExportGraph built = must(build());
   EXPECT_EQ(built.graph,
-            "color=s=1920x1080:r=29.97:d=10.000[v_base];[v_base]format=yuv420p[v_out]");
+            "color=c=black:s=1920x1080:r=29.97,format=yuv420p,trim=end_frame=300[v_base];"
+            "[v_base]format=yuv420p[v_out]");
   EXPECT_EQ(built.total_seconds, 10);
   EXPECT_FALSE(built.has_audio);
   EXPECT_FALSE(built.subtitles);
@@ -51,20 +53,28 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
   EXPECT_THAT(
       statements(),
       ElementsAre(
-          "color=s=1920x1080:r=30:d=5.000[v_base]",
-          "[0:v]trim=start=0.000:end=5.000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
+          "[0:v]setsar=1[v_sar_0]",
+          // The picture of the last frame, at 4.967 s, ends the cut.
+          "[v_sar_0]trim=start=0.000000:end=4.975000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
           "[v_tmp_track-video_0]",
           "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
           "format=rgba,scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-video_"
           "0]",
-          "[v_base][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2:y=0.000-(h-1080.000)/2"
-          ":enable='between(t,0.000,5.000)'[v_base_track-video_0]",
-          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,adelay=0|0"
-          "[a_tmp_track-video_0]",
-          "[1:a]atrim=start=2.000:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,adelay=1000|1000"
-          "[a_tmp_track-music-1_0]",
-          "[v_base_track-video_0]format=yuv420p[v_out]",
-          "[a_tmp_track-video_0][a_tmp_track-music-1_0]amix=inputs=2:normalize=0[a_out]"));
+          "color=c=black:s=1920x1080:r=30,format=yuv420p[v_sheet_track-video_0]",
+          "[v_sheet_track-video_0][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2"
+          ":y=0.000-(h-1080.000)/2,trim=end_frame=150[v_seg_track-video_0]",
+          "[v_seg_track-video_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
+          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=N/SR/TB,"
+          "apad=whole_len=240000,atrim=end_sample=240000[a_seg_track-video_0]",
+          "[a_seg_track-video_0]concat=n=1:v=0:a=1[a_lane_track-video]",
+          "anullsrc=r=48000:cl=stereo,atrim=end_sample=48000[a_gap_track-music-1_0]",
+          "[1:a]atrim=start=1.000:end=4.000,aresample=48000,asetpts=N/SR/TB,"
+          "apad=whole_len=144000,atrim=end_sample=144000[a_seg_track-music-1_0]",
+          "[a_gap_track-music-1_0][a_seg_track-music-1_0]concat=n=2:v=0:a=1[a_lane_track-music-1]",
+          "[v_base]format=yuv420p[v_out]",
+          "[a_lane_track-video][a_lane_track-music-1]amix=inputs=2:normalize=0[a_out]"));
+  EXPECT_THAT(must(build()).inputs,
+              ElementsAre(ExportInput{"clip.mp4", 0, 6}, ExportInput{"song.mp3", 1, 5}));
 }
 
 TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
@@ -80,9 +90,11 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
            "lutrgb=r='val+-25':g='val+-25':b='val+-25',lutrgb=r='val*2.000':g='val':b='val*0.000',"
            "colorchannelmixer=aa=0.800,rotate=0.5:ow=rotw(0.5):oh=roth(0.5):c=none,"
            "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-pip-1_0]",
-           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=PTS-STARTPTS,atempo=1.500,"
-           "adelay=2000|2000,volume=0.800,afade=t=in:st=2.000:d=1.000,"
-           "aecho=0.8:0.9:1800|3000:0.4|0.3[a_tmp_track-pip-1_0]"}));
+           // The echo rings on for three seconds after the clip.
+           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=N/SR/TB,atempo=1.500,"
+           "apad=whole_len=144000,atrim=end_sample=144000,volume=0.800,afade=t=in:st=0.000:d=1.000,"
+           "aecho=0.8:0.9:1800|3000:0.4|0.3,apad=whole_len=288000,atrim=end_sample=288000"
+           "[a_seg_track-pip-1_0]"}));
   EXPECT_THAT(
       must(build()).log,
       ElementsAre(
@@ -94,37 +106,76 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
           "[Export] Adding reverb filter: warm for clip pip0"));
 }
 
-TEST_F(ExportGraphText, ADefaultText) {
+TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
   edit.add_text("", 0, 3000).content.reset();
   EXPECT_THAT(
       statements(),
       ElementsAre(
-          StartsWith("color="),
-          "color=c=black@0.0:s=768x216:r=30:d=3.000,format=rgba[v_txt_bg_track-text-1_0]",
-          "color=c=black@0.0:s=768x216:r=30:d=3.000,format=rgba[v_txt_raw_track-text-1_0]",
+          "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_bg_track-text-1_0]",
+          "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_raw_track-text-1_0]",
           "[v_txt_raw_track-text-1_0]drawtext=text='Text':fontfile='C\\:/Windows/Fonts/msyh.ttc'"
           ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=(216.0-th)/2:borderw=4"
           ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
           "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
-          "[v_base][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
-          ":y=432.000-(h-216.000)/2:enable='between(t,0.000,3.000)'[v_base_track-text-1_0]",
-          "[v_base_track-text-1_0]format=yuv420p[v_out]"));
+          "color=c=black:s=1920x1080:r=30,format=yuv420p[v_sheet_track-text-1_0]",
+          "[v_sheet_track-text-1_0][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
+          ":y=432.000-(h-216.000)/2,trim=end_frame=90[v_seg_track-text-1_0]",
+          "[v_seg_track-text-1_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
+          "[v_base]format=yuv420p[v_out]"));
 }
 
-TEST_F(ExportGraphText, FurtherClipsOfAnAssetAreOpenedJustBeforeTheirInPoint) {
+TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
   edit.add("video", "a.mp4", 0, 1000, 60000);
-  edit.add("video", "a.mp4", 1000, 1000, 120500);
-  edit.add("video", "b.ts", 2000, 1000);
-  edit.add("video", "b.ts", 3000, 1000, 30000);
+  edit.add("pip", "a.mp4", 1000, 1000, 61000);    // on with the first, on another track
+  edit.add("video", "a.mp4", 2000, 1000, 92500);  // too far ahead
+  edit.add("video", "a.mp4", 3000, 1000, 61500);  // back
+  edit.add("video", "b.ts", 4000, 1000, 30000);
+  edit.add("video", "b.ts", 5000, 1000, 35000);
   environment.sources["b.ts"].seeks_exactly = false;
-  EXPECT_THAT(must(build()).inputs, ElementsAre(ExportInput{"a.mp4"}, ExportInput{"b.ts"},
-                                                ExportInput{"a.mp4", 120}, ExportInput{"b.ts"}));
-  EXPECT_THAT(statements(), Contains(StartsWith("[2:v]trim=start=0.500:end=1.500,")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[3:a]atrim=start=30.000:end=31.000,")));
+  EXPECT_THAT(must(build()).inputs,
+              ElementsAre(ExportInput{"a.mp4", 59, 4}, ExportInput{"a.mp4", 92, 3},
+                          ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
+  // Each frame goes to the one clip whose window holds it, or to nowhere.
+  EXPECT_THAT(statements(),
+              testing::IsSupersetOf(
+                  {"[v_sar_0]segment=timestamps=1.000000|1.975000|2.000000|2.975000[v_skip_0_0]"
+                   "[v_in_0_1][v_skip_0_2][v_in_0_3][v_skip_0_4]",
+                   "[v_skip_0_0]nullsink", "[v_skip_0_4]nullsink",
+                   "[3:a]asegment=timestamps=30.000000|31.000000|35.000000|36.000000[a_skip_3_0]"
+                   "[a_in_3_1][a_skip_3_2][a_in_3_3][a_skip_3_4]"}));
+  EXPECT_THAT(statements(), Contains(StartsWith("[v_in_0_3]trim=start=2.000000:end=2.975000,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[v_sar_2]trim=start=0.500000:end=1.475000,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
 }
 
-TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsInputsAndLength) {
+TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
+  for (std::uint64_t i = 0; i < 200; ++i) {
+    edit.add("video", "a.mp4", i * 500, 500, i * 3000);
+    edit.add_text("caption", i * 500 + 100, 300);
+  }
+  edit.add("pip", "b.mp4", 1000, 1000).layout = plain_layout(0.25, 0.25, 0.5, 0.5);
+  edit.add("pip", "b.mp4", 1500, 1000).layout = plain_layout(0, 0, 0.5, 0.5);  // overlaps
+  const ExportGraph built = must(build());
+  EXPECT_EQ(built.inputs.size(), 3);  // b.mp4 twice, at once
+  const auto count = [&](const std::string& piece) {
+    std::size_t found = 0;
+    for (std::size_t at = 0; (at = built.graph.find(piece, at)) != std::string::npos; ++at) {
+      ++found;
+    }
+    return found;
+  };
+  // The canvas is the video track; one layer for the captions, two for the overlapping clips.
+  EXPECT_EQ(count("overlay=x=0:y=0:eof_action=pass"), 3);
+  EXPECT_EQ(count("concat=n=200:v=1:a=0"), 1);
+  EXPECT_EQ(count("concat=n=400:v=1:a=0"), 1);
+  EXPECT_EQ(count("amix=inputs=3:"), 1);
+  // Text is drawn on a single frame, which its stretch of the layer holds.
+  EXPECT_EQ(count("trim=end_frame=1,format=rgba"), 400);
+  EXPECT_THAT(built.graph, HasSubstr("[v_lane_track-pip-1.1]"));
+}
+
+TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
   edit.add("video", "deleted.mp4", 0, 1000);
   edit.project.assets.clear();
   edit.add_silent("video", "shown.mp4", 1000, 1000);
@@ -133,10 +184,11 @@ TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsInputsAndLength
   edit.add("music", "odd.mp3", 0, 1000);
   edit.track("music").kind = "Music";
   const ExportGraph built = must(build());
-  EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"shown.mp4"}, ExportInput{"hidden.mp4"},
-                                        ExportInput{"odd.mp3"}));
+  EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"shown.mp4", 0, 2}));
   EXPECT_EQ(built.total_seconds, 7);
-  EXPECT_THAT(built.graph, testing::EndsWith("[v_base_track-video_1]format=yuv420p[v_out]"));
+  EXPECT_THAT(built.graph, HasSubstr("[v_seg_track-video_1]"));
+  EXPECT_THAT(built.graph, HasSubstr("trim=end_frame=150[v_gap_track-video_2]"));
+  EXPECT_FALSE(built.has_audio);
 }
 
 TEST_F(ExportGraphText, AColourCannotAddOptionsOrFilters) {

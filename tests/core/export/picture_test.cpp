@@ -9,10 +9,11 @@ namespace {
 class ExportPicture : public RenderingTest {
  protected:
   /// Ten frames a second, each showing its number: units on the left, tens on the right.
-  std::string numbered_video(const std::string& name) {
+  std::string numbered_video(const std::string& name, const std::string& size = "160x96") {
     return make_media(
         sandbox / name,
-        {.video = "color=s=160x96:r=10,"
+        {.video = "color=s=" + size +
+                  ":r=10,"
                   "geq=lum='16+20*if(lt(X,80),mod(N,10),floor(N/10))':cb=128:cr=128",
          .seconds = 8,
          .output_args = {"-c:v", "libx264", "-preset", "fast", "-g", "25", "-sc_threshold", "0"}});
@@ -48,11 +49,38 @@ TEST_F(ExportPicture, CutsAreFrameExactWhetherOrNotTheContainerCanSeek) {
   }
 }
 
+TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
+  config.width = 1280;
+  config.height = 720;
+  const std::string video = numbered_video("source.mp4", "1280x720");
+  edit.add_silent("video", video, 0, 300, 1200).layout = plain_layout(0, 0, 1, 1);
+  edit.add_silent("video", video, 300, 250, 6300);
+  edit.add_silent("video", video, 550, 250, 2550);
+  edit.add_silent("video", video, 1000, 200, 100);
+  // The third clip starts between two frames, and the gap before the last one is black.
+  EXPECT_THAT(export_frame_numbers(),
+              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2));
+}
+
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
   const std::string video = numbered_video("source.mp4");
   edit.add_silent("video", video, 0, 400, 1000).speed = 2;
   edit.add_silent("video", video, 400, 400, 5000).speed = 0.5;
   EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(10, 12, 14, 16, 50, 50, 51, 51));
+}
+
+TEST_F(ExportPicture, ALaterClipCoversAnEarlierOneThatItOverlapsOnItsTrack) {
+  edit.add_silent("video", still(red), 0, 1000);
+  edit.add_silent("video", still(blue), 300, 300);
+  edit.add_silent("video", still(green), 500, 200).layout = plain_layout(0.5, 0, 0.5, 1);
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 10);
+  for (const int i : {0, 2, 7, 9}) EXPECT_THAT(frames[i].centre(), looks_like(red)) << i;
+  for (const int i : {3, 4}) EXPECT_THAT(frames[i].at(120, 48), looks_like(blue)) << i;
+  EXPECT_THAT(frames[5].at(120, 48), looks_like(green));
+  EXPECT_THAT(frames[5].at(40, 48), looks_like(blue));
+  EXPECT_THAT(frames[6].at(40, 48), looks_like(red));
+  EXPECT_THAT(frames[6].at(120, 48), looks_like(green));
 }
 
 TEST_F(ExportPicture, LaterTracksCoverEarlierOnesInsideTheirBoxAndWindow) {

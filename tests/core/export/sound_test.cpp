@@ -51,6 +51,17 @@ TEST_F(ExportSound, ASplitLeavesNoGapOrClickInCompressedSound) {
   }
 }
 
+TEST_F(ExportSound, AnEchoRingsOnOverTheClipThatFollowsOnItsTrack) {
+  const std::string song = recording("song.wav", "if(lt(t,1)," + tone(400) + ",0)", 3);
+  edit.add("music", song, 0, 1000).audio_adjustments = {.reverb = "karaoke"};
+  edit.add("music", song, 1000, 2000, 1000);
+  const Sound sound = export_sound();
+  EXPECT_NEAR(sound.seconds(), 3, 0.1);
+  // Echoes of 0.3 and 0.25 after 1 and 1.8 seconds, at 0.9 of the level.
+  EXPECT_NEAR(sound.level_at(400, 1.1, 1.7), tone_db - 11.4, 1.5);
+  EXPECT_LT(sound.level(2.85, 2.95), silence_db);
+}
+
 TEST_F(ExportSound, VolumeAndFadesFollowTheTimeline) {
   edit.add("music", recording("song.wav", tone(500), 4), 1000, 3000, 500).audio_adjustments = {
       .fade_in = 1, .fade_out = 1, .volume = 50};
