@@ -173,7 +173,8 @@ class InputTable {
       if (asset.facts.is_still) return i;
       const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
                           opening.source_end_seconds;
-      if (planned.start_ms >= opening.timeline_end_ms && skip >= 0 &&
+      // A clip that goes on where the last one ended may seem to start a hair before it.
+      if (planned.start_ms >= opening.timeline_end_ms && skip > -1e-6 &&
           skip <= longest_skip_seconds) {
         return i;
       }

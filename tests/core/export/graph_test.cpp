@@ -149,6 +149,14 @@ TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
   EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
 }
 
+TEST_F(ExportGraphText, ClipsThatGoOnFrameForFrameWhereTheLastEndedShareOneOpening) {
+  environment.sources["a.mp4"] = {
+      .is_plain_hd = true, .frame_rate = 30, .width = 1920, .height = 1080, .duration_ms = 60000};
+  // Tenths of a second are not whole frames, and their sums are not exact in binary.
+  for (std::uint64_t i = 0; i < 100; ++i) edit.add("video", "a.mp4", i * 100, 100, i * 100);
+  EXPECT_THAT(must(build()).inputs, ElementsAre(ExportInput{"a.mp4", 0, 11}));
+}
+
 TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   for (std::uint64_t i = 0; i < 200; ++i) {
     edit.add("video", "a.mp4", i * 500, 500, i * 3000);
