@@ -51,7 +51,7 @@ const expectPixel = (color: Rgb, x = 0.5, y = 0.5, message = "") =>
 
 const button = (title: string) => `.preview-icon-btn[title="${title}"]`;
 
-/** Runs in the page: starts a seek, and has the canvas redrawn before the seek can end. */
+/** Runs in the page: starts a seek, and has the canvas redrawn at once, before it is likely to end. */
 async function redDuringSeek(timeMs: number) {
   const slider = document.querySelector<HTMLInputElement>(".preview-progress-row input")!;
   slider.valueAsNumber = timeMs;
@@ -84,7 +84,11 @@ test("seeks and steps show the exact source frame, across cuts and at any clip s
   }
   await app.click(button("Previous Frame"));
   await expectPixel(counterFrame(35));
-  expect(await app.page.evaluate(redDuringSeek, 1300)).toBeCloseTo(counterFrame(35)[0], -0.8);
+  // At 1.3 s the sped-up clip shows frame 51. The media thread may already have handed that frame
+  // over by the time of the redraw; either frame will do, but never a blank canvas.
+  const redrawn = await app.page.evaluate(redDuringSeek, 1300);
+  const nearest = Math.min(...[35, 51].map((frame) => Math.abs(redrawn! - counterFrame(frame)[0])));
+  expect(nearest).toBeLessThan(4);
   await preview.seek(1500);
   await expectPixel(RED, 0.25, 0.25);
   await app.click(await app.pointOf(".preview-progress-row .styled-slider", 0.85));
