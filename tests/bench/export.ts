@@ -1,6 +1,7 @@
 // Exporting 1080p30 at CRF 23: the time and memory that cuts and captions take, against plain
 // ffmpeg doing the same work. The same work in melt (MLT) is shown beside them for comparison.
 
+import { DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
@@ -24,7 +25,7 @@ type Caption = [start: number, length: number];
 const app = await App.launch();
 const [sourcePath, outputPath] = [app.path("source.mp4"), app.path("output.mp4")];
 
-async function projectOf(cuts: Cut[], captions: Caption[] = []) {
+async function projectOf(cuts: Cut[], captions: Caption[] = [], look: Partial<KivoClip> = {}) {
   const project = await app.invoke<KivoProject>("project_new_default");
   project.assets.push({ id: "source", path: sourcePath, added_at_ms: 0, has_audio: true });
   const track = (kind: string) => project.timeline.tracks.find((each) => each.kind === kind)!;
@@ -37,6 +38,7 @@ async function projectOf(cuts: Cut[], captions: Caption[] = []) {
       duration_ms: Math.round(length * 1000),
       in_ms: Math.round(from * 1000),
       layout: { x: 0, y: 0, w: 1, h: 1 },
+      ...look,
     });
     startMs += Math.round(length * 1000);
   }
@@ -68,8 +70,8 @@ async function peakWhile(pid: number, done: Promise<unknown>) {
 }
 
 /** Exports end to end; the peak is that of the program and its ffmpeg. */
-async function exportProject(cuts: Cut[], captions: Caption[] = []) {
-  const { project, seconds } = await projectOf(cuts, captions);
+async function exportProject(cuts: Cut[], captions: Caption[] = [], look: Partial<KivoClip> = {}) {
+  const { project, seconds } = await projectOf(cuts, captions, look);
   const endings = await app.page.evaluateHandle(async () => {
     const payloads: unknown[] = [];
     for (const event of ["export-finished", "export-error"]) {
@@ -236,6 +238,18 @@ try {
   const meltMany = await meltFigure(async () => (await meltRender(spread(400, 0.25))).peak);
   report("  melt: 400 clips' peak memory / two clips'", meltMany / meltTwo.peak);
 
+  // Off the route of plain cuts: a look given to every clip, as when one is copied to all.
+  const look: Partial<KivoClip> = {
+    speed: 2,
+    layout: { x: 0.1, y: 0.1, w: 0.6, h: 0.6, rotation: 0.2 },
+    video_adjustments: { ...DEFAULT_VIDEO_ADJUSTMENTS, brightness: 120 },
+  };
+  const twoLooks = await exportProject(twoClips, [], look);
+  const manyLooks = await exportProject(spread(400, 0.25), [], look);
+  report("400 clips with a look: peak memory / two clips'", manyLooks.peak / twoLooks.peak, {
+    atMost: 1.3,
+  });
+
   const cuts200 = spread(200, 0.4);
   const plain200 = await plainTrimConcat(cuts200);
   const export200 = await exportProject(cuts200);
@@ -252,6 +266,7 @@ try {
   report("60 s with 50 captions: time / without them", captioned.ms / plainMinute.ms, {
     atMost: 1.3,
   });
+  report("60 s with 50 captions: peak memory / without them", captioned.peak / plainMinute.peak);
   const meltCaptions = await meltFigure(
     async () => (await meltRender(minute, captions)).ms / (await meltRender(minute)).ms,
   );

@@ -1,6 +1,7 @@
 #include "export/graph/export_graph.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -60,18 +61,37 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
                 label);
       segments.push_back(std::move(label));
     };
+    // Video clips that go on from one another in one file and look alike share one chain.
+    std::vector<SlottedClip> run;
+    VideoTreatment run_treatment;
+    const auto close_run = [&] {
+      if (run.empty()) return;
+      segments.push_back(build_video_run(run, canvas, draft));
+      reached = run.back().slot.first_frame + run.back().slot.frames;
+      run.clear();
+    };
     for (const LaneEntry& entry : lane.entries) {
-      fill_until(entry.start);
-      const Slot slot{entry.start, entry.end - entry.start, backdrop};
+      const SlottedClip slotted{entry.planned,
+                                Slot{entry.start, entry.end - entry.start, backdrop}};
       if (entry.planned->picture == PictureKind::text) {
-        auto segment = build_text_segment(*entry.planned, canvas, slot, environment, draft);
+        close_run();
+        fill_until(entry.start);
+        auto segment = build_text_segment(*entry.planned, canvas, slotted.slot, environment, draft);
         if (!segment) return fail(segment.error());
         segments.push_back(std::move(*segment));
-      } else {
-        segments.push_back(build_video_segment(*entry.planned, canvas, slot, draft));
+        reached = entry.end;
+        continue;
       }
-      reached = entry.end;
+      VideoTreatment treatment = treatment_of(*entry.planned, canvas, backdrop);
+      std::ranges::move(treatment.log, std::back_inserter(draft.log));
+      if (!run.empty() && !shares_treatment(run.back(), run_treatment, slotted, treatment)) {
+        close_run();
+      }
+      if (run.empty()) fill_until(entry.start);
+      run.push_back(slotted);
+      run_treatment = std::move(treatment);
     }
+    close_run();
     if (i == 0) fill_until(canvas.frames);
 
     // Counted afresh, since concat cannot tell how long the last frame of a segment lasts.

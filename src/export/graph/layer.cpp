@@ -48,14 +48,33 @@ std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
                      shortest_decimal(canvas.fps), opaque ? "yuv420p" : "yuva420p");
 }
 
-std::string place_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
+namespace {
+
+std::string overlay_on_box(const Box& box) {
+  return fmt::format("overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2", box.x, box.width, box.y,
+                     box.height);
+}
+
+}  // namespace
+
+std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,
                         const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
-  draft.add("{}[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), planned.name);
+  draft.add("{}[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), name);
   // Cut after the overlay: one that outlives its main input adds a frame.
-  std::string result = "v_seg_" + planned.name;
-  draft.add(
-      "[v_sheet_{}][{}]overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2,trim=end_frame={}[{}]",
-      planned.name, layer_label, box.x, box.width, box.y, box.height, slot.frames, result);
+  std::string result = "v_seg_" + name;
+  draft.add("[v_sheet_{}][{}]{},trim=end_frame={}[{}]", name, layer_label, overlay_on_box(box),
+            slot.frames, result);
+  return result;
+}
+
+std::string place_held(const std::string& layer_label, const Box& box, const std::string& name,
+                       const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
+  draft.add("{},trim=end_frame=1[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), name);
+  // Repeating a frame only refers to it again: the slot costs one frame, however long it is.
+  std::string result = "v_seg_" + name;
+  draft.add("[v_sheet_{}][{}]{},loop=loop={}:size=1,setpts=N/({}*TB)[{}]", name, layer_label,
+            overlay_on_box(box), std::max<std::int64_t>(0, slot.frames - 1),
+            shortest_decimal(canvas.fps), result);
   return result;
 }
 

@@ -73,10 +73,14 @@ struct Slot {
 /// An endless source of canvas-sized frames of the backdrop.
 std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop);
 
-/// Lays `layer_label` on frames of its own for the clip's slot, centred on `box` whatever size
-/// the layer ended with; answers the label of the result. A layer that ends early, such as a
-/// still's single frame, is held.
-std::string place_layer(const std::string& layer_label, const Box& box, const PlannedClip& planned,
+/// Lays `layer_label` on frames of its own for the slot, centred on `box` whatever size the layer
+/// ended with; answers the label of the result, whose labels end in `name`.
+std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,
                         const Slot& slot, const Canvas& canvas, GraphDraft& draft);
+
+/// The same for a layer of one frame that stands still, such as a still or a text: it is placed
+/// once and the one frame is shown for the whole slot.
+std::string place_held(const std::string& layer_label, const Box& box, const std::string& name,
+                       const Slot& slot, const Canvas& canvas, GraphDraft& draft);
 
 }  // namespace kivo

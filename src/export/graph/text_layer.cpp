@@ -133,8 +133,8 @@ Result<std::string> build_text_segment(const PlannedClip& planned, const Canvas&
 
   const std::string background = text.add_sheet("bg", background_colour(text.layout()));
   const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font);
-  return place_layer(text.add_composition(background, glyphs), canvas.box_of(text.layout()),
-                     planned, slot, canvas, draft);
+  return place_held(text.add_composition(background, glyphs), canvas.box_of(text.layout()),
+                    planned.name, slot, canvas, draft);
 }
 
 }  // namespace kivo

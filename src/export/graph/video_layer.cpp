@@ -1,6 +1,8 @@
 #include "export/graph/video_layer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/picture_adjustments.h"
@@ -50,8 +52,9 @@ bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
 
 /// Each decoded frame is one frame of the slot, so no filter holds or repeats one: the picture is
 /// placed by padding it to the canvas. A plain one skips the trip through RGB.
-void add_frame_for_frame(const PlannedClip& planned, const ClipLayout& layout, const Canvas& canvas,
-                         const Slot& slot, GraphDraft& draft) {
+std::string add_frame_for_frame(const PlannedClip& planned, const std::string& input,
+                                const std::string& name, const ClipLayout& layout,
+                                const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
   const bool opaque = slot.backdrop == Backdrop::opaque;
   Box box = canvas.box_of(layout);
@@ -78,33 +81,95 @@ void add_frame_for_frame(const PlannedClip& planned, const ClipLayout& layout, c
   const bool unscaled = plain && facts.width == static_cast<std::uint32_t>(canvas.width) &&
                         facts.height == static_cast<std::uint32_t>(canvas.height);
   if (!unscaled) filters.add("setsar=1");
-  draft.add("[v_tmp_{0}]{1}[v_seg_{0}]", planned.name, filters.chain());
+  std::string result = "v_seg_" + name;
+  draft.add("[{}]{}[{}]", input, filters.chain(), result);
+  return result;
 }
 
-}  // namespace
-
-std::string build_video_segment(const PlannedClip& planned, const Canvas& canvas, const Slot& slot,
-                                GraphDraft& draft) {
+/// Sizes, adjusts and places frames that are on the export's clock, or a still's one frame.
+std::string treat(const PlannedClip& planned, const std::string& input, const std::string& name,
+                  const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
-  const SourceCut& cut = planned.source;
-  draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=(PTS-STARTPTS)/{:.6f}{:+.6f}/TB[v_tmp_{}]",
-            cut.pad, cut.start_seconds, cut.end_seconds, cut.speed,
-            planned.frame_for_frame ? 0 : slot.lead_seconds(planned, canvas.fps), planned.name);
-
   const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
-  if (planned.frame_for_frame) {
-    add_frame_for_frame(planned, layout, canvas, slot, draft);
-    return "v_seg_" + planned.name;
-  }
+  if (planned.frame_for_frame)
+    return add_frame_for_frame(planned, input, name, layout, canvas, slot, draft);
 
   Box box = canvas.box_of(layout);
   ClipFilters filters(clip.id, draft);
   add_picture_filters(planned, layout, box, filters);
-  draft.add("[v_tmp_{0}]{1}[v_proc_{0}]", planned.name, filters.chain());
+  const std::string processed = "v_proc_" + name;
+  draft.add("[{}]{}[{}]", input, filters.chain(), processed);
 
   box.width = even_size(box.width);
   box.height = even_size(box.height);
-  return place_layer("v_proc_" + planned.name, box, planned, slot, canvas, draft);
+  if (planned.source.facts.is_still) return place_held(processed, box, name, slot, canvas, draft);
+  return place_layer(processed, box, name, slot, canvas, draft);
+}
+
+/// Answers the label of the clip's frames: exactly one for each frame of its slot, the last
+/// source frame at or before each, or a still's one frame.
+std::string time_clip(const SlottedClip& slotted, const Canvas& canvas, GraphDraft& draft) {
+  const PlannedClip& planned = *slotted.planned;
+  const SourceCut& cut = planned.source;
+  if (cut.facts.is_still) return cut.pad;
+  std::string timed = "v_tmp_" + planned.name;
+  if (planned.frame_for_frame) {
+    draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=PTS-STARTPTS[{}]", cut.pad,
+              cut.start_seconds, cut.end_seconds, timed);
+    return timed;
+  }
+  // In microseconds: in the source's own unit the clip's first frame could move by half of one.
+  // Microseconds round a frame that falls on a frame of the export a hair past it, so every frame
+  // is moved back by a hundredth of one. Picking frames with `fps` holds at most the next one; a
+  // source that ends early leaves its last frame standing.
+  constexpr double margin_frames = 0.01;
+  draft.add(
+      "[{}]trim=start={:.6f}:end={:.6f},settb=AVTB,setpts=(PTS-STARTPTS)/{:.6f}{:+.6f}/TB,"
+      "fps={}:start_time=0:round=up,tpad=stop_mode=clone:stop=-1,trim=end_frame={}[{}]",
+      cut.pad, cut.start_seconds, cut.end_seconds, cut.speed,
+      slotted.slot.lead_seconds(planned, canvas.fps) - margin_frames / canvas.fps,
+      shortest_decimal(canvas.fps), slotted.slot.frames, timed);
+  return timed;
+}
+
+}  // namespace
+
+VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Backdrop backdrop) {
+  GraphDraft scratch;
+  treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, scratch);
+  return {std::move(scratch.statements), std::move(scratch.log)};
+}
+
+bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
+                      const SlottedClip& next, const VideoTreatment& next_treatment) {
+  const PlannedClip& a = *last.planned;
+  const PlannedClip& b = *next.planned;
+  return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
+         a.frame_for_frame == b.frame_for_frame &&
+         last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
+         last_treatment.statements == next_treatment.statements;
+}
+
+std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& canvas,
+                            GraphDraft& draft) {
+  const SlottedClip& first = run.front();
+  Slot slot = first.slot;
+  std::string frames;
+  for (const SlottedClip& slotted : run)
+    frames += fmt::format("[{}]", time_clip(slotted, canvas, draft));
+  if (run.size() > 1) {
+    slot.frames = run.back().slot.first_frame + run.back().slot.frames - slot.first_frame;
+    std::string joined = "v_run_" + first.planned->name;
+    draft.add("{}concat=n={}:v=1:a=0,setpts=N/({}*TB)[{}]", frames, run.size(),
+              shortest_decimal(canvas.fps), joined);
+    frames = "[" + joined + "]";
+  }
+  // Each clip has told its own story already.
+  GraphDraft chain;
+  const std::string input = frames.substr(1, frames.size() - 2);
+  std::string result = treat(*first.planned, input, first.planned->name, canvas, slot, chain);
+  std::ranges::move(chain.statements, std::back_inserter(draft.statements));
+  return result;
 }
 
 }  // namespace kivo

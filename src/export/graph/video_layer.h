@@ -1,12 +1,35 @@
 #pragma once
 
+#include <vector>
+
 #include "export/graph/layer.h"
 
 namespace kivo {
 
-/// Cuts a video or still out of its input, sizes and adjusts it, and lays it on the frames of its
-/// slot; answers the label of those.
-std::string build_video_segment(const PlannedClip& planned, const Canvas& canvas, const Slot& slot,
-                                GraphDraft& draft);
+/// A video or still clip and its stretch of the layer.
+struct SlottedClip {
+  const PlannedClip* planned = nullptr;
+  Slot slot;
+};
+
+/// What a clip's frames go through once they are on the export's clock: its size, adjustments,
+/// opacity, rotation and place. Clips of one file with the same treatment can share one chain.
+struct VideoTreatment {
+  std::vector<std::string> statements;
+  std::vector<std::string> log;
+};
+
+VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Backdrop backdrop);
+
+/// Whether `next` can follow `last` in one chain: they read one file, go on without a gap and
+/// are treated alike. Stills are drawn once each instead.
+bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
+                      const SlottedClip& next, const VideoTreatment& next_treatment);
+
+/// Cuts each clip of a run out of its input and puts it on the export's clock, then sizes,
+/// adjusts and places them all in one chain; answers the label of the run's frames, exactly as
+/// many as its clips' slots have.
+std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& canvas,
+                            GraphDraft& draft);
 
 }  // namespace kivo

@@ -19,6 +19,12 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
+std::size_t occurrences(const std::string& text, const std::string& piece) {
+  std::size_t found = 0;
+  for (std::size_t at = 0; (at = text.find(piece, at)) != std::string::npos; ++at) ++found;
+  return found;
+}
+
 class ExportGraphText : public testing::Test {
  protected:
   Result<ExportGraph> build() const {
@@ -55,8 +61,9 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
       ElementsAre(
           "[0:v]setsar=1[v_sar_0]",
           // The picture of the last frame, at 4.967 s, ends the cut.
-          "[v_sar_0]trim=start=0.000000:end=4.975000,setpts=(PTS-STARTPTS)/1.000000+0.000000/TB"
-          "[v_tmp_track-video_0]",
+          "[v_sar_0]trim=start=0.000000:end=4.975000,settb=AVTB,setpts=(PTS-STARTPTS)/1.000000"
+          "-0.000333/TB,fps=30:start_time=0:round=up,tpad=stop_mode=clone:stop=-1,"
+          "trim=end_frame=150[v_tmp_track-video_0]",
           "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
           "format=rgba,scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-video_"
           "0]",
@@ -118,9 +125,10 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
           ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
           "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
-          "color=c=black:s=1920x1080:r=30,format=yuv420p[v_sheet_track-text-1_0]",
+          "color=c=black:s=1920x1080:r=30,format=yuv420p,trim=end_frame=1"
+          "[v_sheet_track-text-1_0]",
           "[v_sheet_track-text-1_0][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
-          ":y=432.000-(h-216.000)/2,trim=end_frame=90[v_seg_track-text-1_0]",
+          ":y=432.000-(h-216.000)/2,loop=loop=89:size=1,setpts=N/(30*TB)[v_seg_track-text-1_0]",
           "[v_seg_track-text-1_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
           "[v_base]format=yuv420p[v_out]"));
 }
@@ -166,13 +174,7 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   edit.add("pip", "b.mp4", 1500, 1000).layout = plain_layout(0, 0, 0.5, 0.5);  // overlaps
   const ExportGraph built = must(build());
   EXPECT_EQ(built.inputs.size(), 3);  // b.mp4 twice, at once
-  const auto count = [&](const std::string& piece) {
-    std::size_t found = 0;
-    for (std::size_t at = 0; (at = built.graph.find(piece, at)) != std::string::npos; ++at) {
-      ++found;
-    }
-    return found;
-  };
+  const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
   // The canvas is the video track; one layer for the captions, two for the overlapping clips.
   EXPECT_EQ(count("overlay=x=0:y=0:eof_action=pass"), 3);
   EXPECT_EQ(count("concat=n=200:v=1:a=0"), 1);
@@ -181,6 +183,31 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   // Text is drawn on a single frame, which its stretch of the layer holds.
   EXPECT_EQ(count("trim=end_frame=1,format=rgba"), 400);
   EXPECT_THAT(built.graph, HasSubstr("[v_lane_track-pip-1.1]"));
+}
+
+TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
+  const auto boxed = [&](std::uint64_t start_ms, double speed) -> KivoClip& {
+    KivoClip& clip = edit.add("pip", "a.mp4", start_ms, 1000, start_ms * 2);
+    clip.layout = plain_layout(0.1, 0.1, 0.4, 0.4);
+    clip.layout->rotation = 0.3;
+    clip.speed = speed;
+    return clip;
+  };
+  for (std::uint64_t i = 0; i < 50; ++i) boxed(i * 1000, i % 2 == 0 ? 2 : 0.5);
+  boxed(50000, 1).video_adjustments = VideoAdjustments{.brightness = 120};
+  boxed(51000, 1);
+  boxed(53000, 1);  // after a gap
+  edit.add("pip", "still.png", 54000, 1000);
+  edit.add("pip", "still.png", 55000, 1000);
+  environment.sources["still.png"] = {.is_still = true, .width = 640, .height = 480};
+  const ExportGraph built = must(build());
+  const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
+  // The fifty, the adjusted one, the one back to plain and the one after the gap.
+  EXPECT_EQ(count("rotate="), 4);
+  EXPECT_EQ(count("concat=n=50:v=1:a=0"), 1);
+  EXPECT_EQ(count("fps=30:start_time=0:round=up"), 53);
+  // Stills are placed once and their one frame repeated.
+  EXPECT_EQ(count(",loop=loop=29:size=1"), 2);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {

@@ -66,7 +66,11 @@ TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
   const std::string video = numbered_video("source.mp4");
   edit.add_silent("video", video, 0, 400, 1000).speed = 2;
   edit.add_silent("video", video, 400, 400, 5000).speed = 0.5;
-  EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(10, 12, 14, 16, 50, 50, 51, 51));
+  edit.add_silent("video", video, 800, 250, 3000).speed = 1.5;
+  // After a gap, which is black.
+  edit.add_silent("video", video, 1200, 200, 7000).speed = 2;
+  EXPECT_THAT(export_frame_numbers(),
+              testing::ElementsAre(10, 12, 14, 16, 50, 50, 51, 51, 30, 31, 33, 0, 70, 72));
 }
 
 TEST_F(ExportPicture, ALaterClipCoversAnEarlierOneThatItOverlapsOnItsTrack) {
