@@ -6,6 +6,7 @@
 #include <map>
 #include <numeric>
 #include <set>
+#include <span>
 #include <string_view>
 #include <utility>
 
@@ -13,6 +14,7 @@
 
 #include "export/graph/filter_text.h"
 #include "export/graph/layer.h"
+#include "utils/text.h"
 
 namespace kivo {
 namespace {
@@ -236,17 +238,17 @@ class InputTable {
 /// time, each to the clip whose window holds it and the others to nowhere: copying every frame for
 /// every clip would take FFmpeg a time that grows with the square of their number.
 void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
-              std::vector<std::string>& statements) {
+              std::vector<std::string>& statements, std::string_view trunk = {}) {
   std::string stream = fmt::format("{}:{}", input, type);
   const std::string_view audio = type == 'a' ? "a" : "";
   if (type == 'v') {
     // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway. Once
     // for the input: in each clip, the filter would cost FFmpeg memory for every clip.
     std::string square = fmt::format("v_sar_{}", input);
-    statements.push_back(fmt::format("[{}]setsar=1[{}]", stream, square));
+    statements.push_back(fmt::format("[{}]setsar=1{}[{}]", stream, trunk, square));
     stream = std::move(square);
   }
-  if (readers.size() == 1) {
+  if (readers.size() == 1 && trunk.empty()) {
     readers[0]->pad = stream;
     return;
   }
@@ -291,17 +293,108 @@ void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
                                    fmt::join(times, "|"), pads, rest));
 }
 
-void name_pads(std::vector<PlannedClip>& clips, std::vector<std::string>& statements) {
-  std::map<std::pair<std::size_t, char>, std::vector<SourceCut*>> streams;
+/// How far before a clip's in point the frame shown at its start may lie.
+double preceding_seconds(const SourceFacts& facts) {
+  // Unknown: a frame of a slow source.
+  return facts.frame_rate > 0 ? 1 / facts.frame_rate : 0.1;
+}
+
+/// The sum of the terms, grouped so that FFmpeg's expressions nest them only as deep as the
+/// logarithm of their number: a flat sum of more than about ninety terms is refused.
+std::string balanced_sum(std::span<const std::string> terms) {
+  if (terms.size() == 1) return terms.front();
+  const std::size_t half = terms.size() / 2;
+  return fmt::format("({})+({})", balanced_sum(terms.first(half)),
+                     balanced_sum(terms.subspan(half)));
+}
+
+/// Puts the pictures of the clips that read an opening on the export's clock before they are
+/// dealt out: each frame of the file is given the moment that its clip shows it, and `fps`
+/// chooses, for each frame of the export, the last frame at or before it. So each clip's part
+/// holds exactly the frames of its slot, and no clip needs a filter that asks for frames before
+/// it plays: FFmpeg would feed such a filter by piling up the frames of the clips before it.
+std::string clock_trunk(const std::vector<PlannedClip*>& readers, double fps,
+                        std::int64_t canvas_frames, std::vector<SourceCut>& clock_cuts) {
+  // Microseconds round a frame that falls on a frame of the export a hair past it, so every frame
+  // is moved back by a hundredth of one.
+  constexpr double margin_frames = 0.01;
+  std::vector<double> owned_from;
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    const SourceCut& cut = readers[k]->source;
+    // The frame shown at a clip's start may lie a little before its in point.
+    double from = cut.start_seconds - preceding_seconds(cut.facts);
+    if (k > 0) from = std::max(from, readers[k - 1]->source.end_seconds);
+    owned_from.push_back(from);
+  }
+  std::vector<std::string> chosen;
+  std::vector<std::string> moments;
+  std::int64_t frames = 0;
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    const PlannedClip& planned = *readers[k];
+    const SourceCut& cut = planned.source;
+    std::string owns = fmt::format("gte(T,{:.6f})", owned_from[k]);
+    if (k + 1 < readers.size()) owns += fmt::format("*lt(T,{:.6f})", owned_from[k + 1]);
+    chosen.push_back(fmt::format("{}*lt(T,{:.6f})", owns, cut.end_seconds));
+    moments.push_back(fmt::format("{}*({:.6f}+max(0,(T-{:.6f})/{:.6f}))", owns,
+                                  planned.start_seconds - margin_frames / fps, cut.start_seconds,
+                                  cut.speed));
+    const std::int64_t first = frame_at(planned.start_ms, fps);
+    const std::int64_t end =
+        std::max(first, std::min(frame_at(planned.end_ms, fps), canvas_frames));
+    frames += end - first;
+    SourceCut& clock = clock_cuts.emplace_back(cut);
+    // A quarter of a frame late: `segment` takes its times to the frames' own unit, whichever
+    // way it rounds.
+    clock.start_seconds = (static_cast<double>(first) + 0.25) / fps;
+    clock.end_seconds = (static_cast<double>(end) + 0.25) / fps;
+  }
+  // `fps` lays its frames from this time on, and rounds it up to a frame: a hair early.
+  const double first_seconds =
+      static_cast<double>(frame_at(readers.front()->start_ms, fps)) / fps - 1e-7;
+  // `select` calls the time t. A file that ends early leaves its last frame standing.
+  return fmt::format(
+      ",settb=AVTB,select='{}',setpts='({})/TB',fps={}:start_time={:.9f}:round=up,"
+      "tpad=stop_mode=clone:stop={}",
+      replace_all(balanced_sum(chosen), "T", "t"), balanced_sum(moments), shortest_decimal(fps),
+      first_seconds, frames);
+}
+
+bool picks_frames(const PlannedClip& planned) {
+  const bool video = planned.picture == PictureKind::main_video ||
+                     planned.picture == PictureKind::picture_in_picture;
+  return video && !planned.frame_for_frame && !planned.source.facts.is_still;
+}
+
+void name_pads(std::vector<PlannedClip>& clips, double fps, std::int64_t canvas_frames,
+               std::vector<std::string>& statements) {
+  std::map<std::size_t, std::vector<PlannedClip*>> pictures;
+  std::map<std::size_t, std::vector<SourceCut*>> sounds;
   for (PlannedClip& planned : clips) {
     if (planned.picture == PictureKind::main_video ||
         planned.picture == PictureKind::picture_in_picture) {
-      streams[{planned.source.input, 'v'}].push_back(&planned.source);
+      pictures[planned.source.input].push_back(&planned);
     }
-    if (planned.sound) streams[{planned.sound->input, 'a'}].push_back(&*planned.sound);
+    if (planned.sound) sounds[planned.sound->input].push_back(&*planned.sound);
   }
-  for (auto& [stream, readers] : streams)
-    deal_out(stream.first, stream.second, readers, statements);
+  for (auto& [input, readers] : pictures) {
+    std::vector<SourceCut*> cuts;
+    if (std::ranges::none_of(readers, [](const PlannedClip* p) { return picks_frames(*p); })) {
+      for (PlannedClip* planned : readers) cuts.push_back(&planned->source);
+      deal_out(input, 'v', cuts, statements);
+      continue;
+    }
+    std::ranges::stable_sort(readers, {}, &PlannedClip::start_ms);
+    std::vector<SourceCut> clock_cuts;
+    clock_cuts.reserve(readers.size());
+    const std::string trunk = clock_trunk(readers, fps, canvas_frames, clock_cuts);
+    for (SourceCut& clock : clock_cuts) cuts.push_back(&clock);
+    deal_out(input, 'v', cuts, statements, trunk);
+    for (std::size_t k = 0; k < readers.size(); ++k) {
+      readers[k]->source.pad = clock_cuts[k].pad;
+      readers[k]->source.clocked = true;
+    }
+  }
+  for (auto& [input, readers] : sounds) deal_out(input, 'a', readers, statements);
 }
 }  // namespace
 
@@ -377,7 +470,8 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
   }
 
   ClipPlan plan{inputs.inputs(), std::move(clips), {}};
-  name_pads(plan.clips, plan.copies);
+  const std::int64_t canvas_frames = frame_at(project_duration_ms(project), config.fps);
+  name_pads(plan.clips, config.fps, canvas_frames, plan.copies);
   return plan;
 }
 

@@ -22,6 +22,8 @@ struct SourceCut {
   double end_seconds = 0;
   double speed = 1;
   SourceFacts facts;
+  /// Whether the pad holds exactly the clip's frames of the export, on its clock.
+  bool clocked = false;
 };
 
 struct PlannedClip {

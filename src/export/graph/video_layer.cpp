@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/picture_adjustments.h"
@@ -10,13 +11,21 @@
 namespace kivo {
 namespace {
 
-void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
-                         ClipFilters& filters) {
+struct Size {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+/// Scale, adjustments, mirroring, opacity and rotation, in RGB. On black, where the alpha is
+/// dropped, opacity darkens the picture instead. Answers the picture's size where it is known: a
+/// clip without a layout keeps its proportions inside its box.
+std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
+                             bool on_black, ClipFilters& filters) {
   const KivoClip& clip = *planned.clip;
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
-  filters.add("scale={}:{}{}:flags=lanczos{}", drawn_size(box.width, scale_x),
-              drawn_size(box.height, scale_y),
+  Size size{drawn_size(box.width, scale_x), drawn_size(box.height, scale_y)};
+  filters.add("scale={}:{}{}:flags=lanczos{}", size.width, size.height,
               clip.layout ? "" : ":force_original_aspect_ratio=decrease",
               planned.source.facts.is_untagged_hd ? ":in_color_matrix=bt709" : "");
   filters.add("format=rgba");
@@ -27,15 +36,67 @@ void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, c
   if (scale_y < 0) filters.add("vflip");
 
   if (const auto opacity = opacity_filter(layout)) {
-    filters.add("{}", *opacity);
+    if (on_black) {
+      const double alpha = std::clamp(layout.opacity.value_or(1.0), 0.0, 1.0);
+      filters.add("colorchannelmixer=rr={0:.3f}:gg={0:.3f}:bb={0:.3f}:aa={0:.3f}", alpha);
+    } else {
+      filters.add("{}", *opacity);
+    }
     filters.log("Adding opacity filter: {}", *opacity);
   } else {
     filters.log("Skipping opacity filter (fully opaque)");
   }
-  if (const auto rotation = rotation_filter(layout.rotation.value_or(0))) {
-    filters.add("{}", *rotation);
+  const double radians = layout.rotation.value_or(0);
+  if (const auto rotation = rotation_filter(radians)) {
+    if (!clip.layout) {
+      filters.add("{}", *rotation);
+      return std::nullopt;
+    }
+    // A size of our own, so that the turned picture can be placed without measuring it.
+    const auto turned = [&](double along, double across) {
+      const double extent =
+          std::abs(along * std::cos(radians)) + std::abs(across * std::sin(radians));
+      return static_cast<std::int32_t>(2 * std::ceil(extent / 2 - 1e-9));
+    };
+    size = {turned(size.width, size.height), turned(size.height, size.width)};
+    filters.add("rotate={}:ow={}:oh={}:c=none", shortest_decimal(radians), size.width, size.height);
   }
+  if (!clip.layout) return std::nullopt;
+  return size;
+}
+
+void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
+                         ClipFilters& filters) {
+  add_look(planned, layout, box, false, filters);
   filters.add("{}", to_output_colours);
+}
+
+/// Places the picture on the canvas with filters that only pass frames on: cut to what lies on
+/// the canvas, then padded. `box` has the even size that the picture is centred on.
+void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canvas,
+                 ClipFilters& filters) {
+  const std::int32_t width = round_to_int(canvas.width);
+  const std::int32_t height = round_to_int(canvas.height);
+  if (!picture) {
+    filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0", width,
+                height, box.x, box.width, box.y, box.height);
+    return;
+  }
+  const auto x = static_cast<std::int32_t>(std::lround(box.x - (picture->width - box.width) / 2));
+  const auto y = static_cast<std::int32_t>(std::lround(box.y - (picture->height - box.height) / 2));
+  const std::int32_t left = std::max(0, -x);
+  const std::int32_t top = std::max(0, -y);
+  const std::int32_t shown_width = std::min(picture->width - left, width - std::max(0, x));
+  const std::int32_t shown_height = std::min(picture->height - top, height - std::max(0, y));
+  if (shown_width <= 0 || shown_height <= 0) {
+    // Wholly off the canvas.
+    filters.add("crop=2:2:0:0,lutrgb=a=0,pad={}:{}:0:0:color=black@0.0", width, height);
+    return;
+  }
+  if (shown_width < picture->width || shown_height < picture->height) {
+    filters.add("crop={}:{}:{}:{}", shown_width, shown_height, left, top);
+  }
+  filters.add("pad={}:{}:{}:{}:color=black@0.0", width, height, std::max(0, x), std::max(0, y));
 }
 
 bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
@@ -96,39 +157,38 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
 
   Box box = canvas.box_of(layout);
   ClipFilters filters(clip.id, draft);
+  const bool opaque = slot.backdrop == Backdrop::opaque;
+  if (planned.source.clocked) {
+    const auto picture = add_look(planned, layout, box, opaque, filters);
+    box.width = even_size(box.width);
+    box.height = even_size(box.height);
+    add_padding(picture, box, canvas, filters);
+    filters.add("{}", to_output_colours);
+    if (opaque) filters.add("format=yuv420p");
+    filters.add("setsar=1");
+    std::string result = "v_seg_" + name;
+    draft.add("[{}]{}[{}]", input, filters.chain(), result);
+    return result;
+  }
+
   add_picture_filters(planned, layout, box, filters);
   const std::string processed = "v_proc_" + name;
   draft.add("[{}]{}[{}]", input, filters.chain(), processed);
-
   box.width = even_size(box.width);
   box.height = even_size(box.height);
   if (planned.source.facts.is_still) return place_held(processed, box, name, slot, canvas, draft);
   return place_layer(processed, box, name, slot, canvas, draft);
 }
 
-/// Answers the label of the clip's frames: exactly one for each frame of its slot, the last
-/// source frame at or before each, or a still's one frame.
-std::string time_clip(const SlottedClip& slotted, const Canvas& canvas, GraphDraft& draft) {
+/// Answers the label of the clip's frames, exactly one for each frame of its slot, or a still's
+/// one frame.
+std::string time_clip(const SlottedClip& slotted, GraphDraft& draft) {
   const PlannedClip& planned = *slotted.planned;
   const SourceCut& cut = planned.source;
-  if (cut.facts.is_still) return cut.pad;
+  if (cut.facts.is_still || cut.clocked) return cut.pad;
   std::string timed = "v_tmp_" + planned.name;
-  if (planned.frame_for_frame) {
-    draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=PTS-STARTPTS[{}]", cut.pad,
-              cut.start_seconds, cut.end_seconds, timed);
-    return timed;
-  }
-  // In microseconds: in the source's own unit the clip's first frame could move by half of one.
-  // Microseconds round a frame that falls on a frame of the export a hair past it, so every frame
-  // is moved back by a hundredth of one. Picking frames with `fps` holds at most the next one; a
-  // source that ends early leaves its last frame standing.
-  constexpr double margin_frames = 0.01;
-  draft.add(
-      "[{}]trim=start={:.6f}:end={:.6f},settb=AVTB,setpts=(PTS-STARTPTS)/{:.6f}{:+.6f}/TB,"
-      "fps={}:start_time=0:round=up,tpad=stop_mode=clone:stop=-1,trim=end_frame={}[{}]",
-      cut.pad, cut.start_seconds, cut.end_seconds, cut.speed,
-      slotted.slot.lead_seconds(planned, canvas.fps) - margin_frames / canvas.fps,
-      shortest_decimal(canvas.fps), slotted.slot.frames, timed);
+  draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=PTS-STARTPTS[{}]", cut.pad, cut.start_seconds,
+            cut.end_seconds, timed);
   return timed;
 }
 
@@ -155,8 +215,7 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
   const SlottedClip& first = run.front();
   Slot slot = first.slot;
   std::string frames;
-  for (const SlottedClip& slotted : run)
-    frames += fmt::format("[{}]", time_clip(slotted, canvas, draft));
+  for (const SlottedClip& slotted : run) frames += fmt::format("[{}]", time_clip(slotted, draft));
   if (run.size() > 1) {
     slot.frames = run.back().slot.first_frame + run.back().slot.frames - slot.first_frame;
     std::string joined = "v_run_" + first.planned->name;

@@ -59,17 +59,18 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
   EXPECT_THAT(
       statements(),
       ElementsAre(
-          "[0:v]setsar=1[v_sar_0]",
-          // The picture of the last frame, at 4.967 s, ends the cut.
-          "[v_sar_0]trim=start=0.000000:end=4.975000,settb=AVTB,setpts=(PTS-STARTPTS)/1.000000"
-          "-0.000333/TB,fps=30:start_time=0:round=up,tpad=stop_mode=clone:stop=-1,"
-          "trim=end_frame=150[v_tmp_track-video_0]",
-          "[v_tmp_track-video_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
-          "format=rgba,scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-video_"
-          "0]",
-          "color=c=black:s=1920x1080:r=30,format=yuv420p[v_sheet_track-video_0]",
-          "[v_sheet_track-video_0][v_proc_track-video_0]overlay=x=0.000-(w-1920.000)/2"
-          ":y=0.000-(h-1080.000)/2,trim=end_frame=150[v_seg_track-video_0]",
+          // Each frame of the file gets the moment that it is shown, and `fps` chooses the last
+          // one at or before each frame of the export; the picture of the last frame, at 4.967
+          // s, ends the cut.
+          "[0:v]setsar=1,settb=AVTB,select='gte(t,-0.100000)*lt(t,4.975000)',"
+          "setpts='(gte(T,-0.100000)*(-0.000333+max(0,(T-0.000000)/1.000000)))/TB',"
+          "fps=30:start_time=-0.000000100:round=up,tpad=stop_mode=clone:stop=150[v_sar_0]",
+          "[v_skip_0_0]nullsink", "[v_skip_0_2]nullsink",
+          "[v_sar_0]segment=timestamps=0.008333|5.008333[v_skip_0_0][v_in_0_1][v_skip_0_2]",
+          "[v_in_0_1]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
+          "format=rgba,pad=1920:1080:0.000-(iw-1920.000)/2:0.000-(ih-1080.000)/2:"
+          "color=black@0.0,scale=out_color_matrix=bt709:flags=area,format=yuva420p,"
+          "format=yuv420p,setsar=1[v_seg_track-video_0]",
           "[v_seg_track-video_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
           "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=N/SR/TB,"
           "apad=whole_len=240000,atrim=end_sample=240000[a_seg_track-video_0]",
@@ -93,10 +94,13 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
   EXPECT_THAT(
       statements(),
       testing::IsSupersetOf(
-          {"[v_tmp_track-pip-1_0]scale=642:324:flags=lanczos,format=rgba,"
+          // On black, fading darkens; the turned picture is cut to the canvas and padded.
+          {"[v_in_0_1]scale=642:324:flags=lanczos,format=rgba,"
            "lutrgb=r='val+-25':g='val+-25':b='val+-25',lutrgb=r='val*2.000':g='val':b='val*0.000',"
-           "colorchannelmixer=aa=0.800,rotate=0.5:ow=rotw(0.5):oh=roth(0.5):c=none,"
-           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_proc_track-pip-1_0]",
+           "colorchannelmixer=rr=0.800:gg=0.800:bb=0.800:aa=0.800,rotate=0.5:ow=720:oh=594:c=none,"
+           "crop=720:567:0:27,pad=1920:1080:1113:0:color=black@0.0,"
+           "scale=out_color_matrix=bt709:flags=area,format=yuva420p,format=yuv420p,setsar=1"
+           "[v_seg_track-pip-1_0]",
            // The echo rings on for three seconds after the clip.
            "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=N/SR/TB,atempo=1.500,"
            "apad=whole_len=144000,atrim=end_sample=144000,volume=0.800,afade=t=in:st=0.000:d=1.000,"
@@ -144,16 +148,21 @@ TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
   EXPECT_THAT(must(build()).inputs,
               ElementsAre(ExportInput{"a.mp4", 59, 4}, ExportInput{"a.mp4", 92, 3},
                           ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
-  // Each frame goes to the one clip whose window holds it, or to nowhere.
+  // Each frame of the export goes to the one clip whose slot holds it, or to nowhere; each
+  // frame of the sound to the clip whose window holds it.
   EXPECT_THAT(statements(),
               testing::IsSupersetOf(
-                  {"[v_sar_0]segment=timestamps=1.000000|1.975000|2.000000|2.975000[v_skip_0_0]"
-                   "[v_in_0_1][v_skip_0_2][v_in_0_3][v_skip_0_4]",
-                   "[v_skip_0_0]nullsink", "[v_skip_0_4]nullsink",
+                  {"[v_sar_0]segment=timestamps=0.008333|1.008333|2.008333[v_skip_0_0][v_in_0_1]"
+                   "[v_in_0_2][v_skip_0_3]",
+                   "[v_skip_0_0]nullsink", "[v_skip_0_3]nullsink",
                    "[3:a]asegment=timestamps=30.000000|31.000000|35.000000|36.000000[a_skip_3_0]"
                    "[a_in_3_1][a_skip_3_2][a_in_3_3][a_skip_3_4]"}));
-  EXPECT_THAT(statements(), Contains(StartsWith("[v_in_0_3]trim=start=2.000000:end=2.975000,")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[v_sar_2]trim=start=0.500000:end=1.475000,")));
+  // The frame shown at a clip's start may lie a frame before its in point, a slow source's
+  // where the rate is not known.
+  EXPECT_THAT(statements(),
+              Contains(StartsWith("[2:v]setsar=1,settb=AVTB,select='gte(t,0.400000)*"
+                                  "lt(t,1.475000)',setpts='(gte(T,0.400000)*(2.999667+max(0,"
+                                  "(T-0.500000)/1.000000)))/TB',fps=30:start_time=2.999999900")));
   EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
 }
 
@@ -205,7 +214,8 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   // The fifty, the adjusted one, the one back to plain and the one after the gap.
   EXPECT_EQ(count("rotate="), 4);
   EXPECT_EQ(count("concat=n=50:v=1:a=0"), 1);
-  EXPECT_EQ(count("fps=30:start_time=0:round=up"), 53);
+  // Frames are chosen once for the file, before they are dealt out.
+  EXPECT_EQ(count(":round=up"), 1);
   // Stills are placed once and their one frame repeated.
   EXPECT_EQ(count(",loop=loop=29:size=1"), 2);
 }
