@@ -1,6 +1,6 @@
 // The preview against a bare canvas in the same page that only draws the same 1080p video at the
 // same size, and the preview with picture settings against the same without them.
-import { readFileSync } from "node:fs";
+import { linkSync, readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
 import { DEFAULT_AUDIO_ADJUSTMENTS, DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import { sampleClip, sampleTrack as track } from "../../ui/model/samples";
@@ -238,7 +238,11 @@ try {
   const manyClips = projectOfFiles(track("video", [shot(0, 20_000), ...others]));
 
   await app.page.evaluateOnNewDocument(watchDraws);
-  const url = await app.page.evaluate((path) => window.kivo.assetUrl(path), video);
+  // The same file under another name: the web view keeps what it has read of a file for all the
+  // elements that show it, and the bare canvas's seeks would find what the editor's had just read.
+  const bareVideo = app.path("bare.mp4");
+  linkSync(video, bareVideo);
+  const url = await app.page.evaluate((path) => window.kivo.assetUrl(path), bareVideo);
 
   report("with a reverb on music / bare", await againstBare(withReverb, url), { atLeast: 0.9 });
   report("among 1,000 clips / bare", await againstBare(manyClips, url), { atLeast: 0.8 });
