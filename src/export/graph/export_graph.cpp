@@ -30,6 +30,25 @@ std::string pads_of(const std::vector<std::string>& labels) {
   return pads;
 }
 
+/// A lane of text clips: each text is drawn once, on one small frame, and laid on the lane for its
+/// stretch. Their sources are drawn, not decoded, so nothing waits for them, and the lane's frames
+/// are shared by all: a caption costs its own small frames only.
+Result<std::string> add_texts(const Lane& lane, Backdrop backdrop, const Canvas& canvas,
+                              const ExportEnvironment& environment, GraphDraft& draft) {
+  std::string layer = fmt::format("v_texts_{}_0", lane.label);
+  draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, backdrop), canvas.frames, layer);
+  for (std::size_t k = 0; k < lane.entries.size(); ++k) {
+    const LaneEntry& text = lane.entries[k];
+    auto picture = build_text_picture(*text.planned, canvas, environment, draft);
+    if (!picture) return fail(picture.error());
+    std::string next = fmt::format("v_texts_{}_{}", lane.label, k + 1);
+    draft.add("[{}][{}]{}:enable='between(n,{},{})'[{}]", layer, picture->label,
+              overlay_on_box(picture->box), text.start, text.end - 1, next);
+    layer = std::move(next);
+  }
+  return layer;
+}
+
 /// Each lane of pictures becomes one stream of the export's frames, and the lowest one, on
 /// black, is the canvas: so the graph shows only the clips of this moment, and at most one layer
 /// per lane is laid over another.
@@ -50,6 +69,19 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
   for (std::size_t i = 0; i < lanes.size(); ++i) {
     const Lane& lane = lanes[i];
     const Backdrop backdrop = i == 0 ? Backdrop::opaque : Backdrop::transparent;
+    // A track holds clips of one kind.
+    if (lane.entries.front().planned->picture == PictureKind::text) {
+      auto layer = add_texts(lane, backdrop, canvas, environment, draft);
+      if (!layer) return fail(layer.error());
+      if (i == 0) {
+        draft.base_label = std::move(*layer);
+        continue;
+      }
+      std::string result = "v_base_" + lane.label;
+      draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, *layer, result);
+      draft.base_label = std::move(result);
+      continue;
+    }
     std::vector<std::string> segments;
     std::int64_t reached = 0;
     // Also before the first clip: a layer that waited for its first picture would hold back the
@@ -73,15 +105,6 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     for (const LaneEntry& entry : lane.entries) {
       const SlottedClip slotted{entry.planned,
                                 Slot{entry.start, entry.end - entry.start, backdrop}};
-      if (entry.planned->picture == PictureKind::text) {
-        close_run();
-        fill_until(entry.start);
-        auto segment = build_text_segment(*entry.planned, canvas, slotted.slot, environment, draft);
-        if (!segment) return fail(segment.error());
-        segments.push_back(std::move(*segment));
-        reached = entry.end;
-        continue;
-      }
       VideoTreatment treatment = treatment_of(*entry.planned, canvas, backdrop);
       std::ranges::move(treatment.log, std::back_inserter(draft.log));
       if (!run.empty() && !shares_treatment(run.back(), run_treatment, slotted, treatment)) {

@@ -48,14 +48,10 @@ std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
                      shortest_decimal(canvas.fps), opaque ? "yuv420p" : "yuva420p");
 }
 
-namespace {
-
 std::string overlay_on_box(const Box& box) {
   return fmt::format("overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2", box.x, box.width, box.y,
                      box.height);
 }
-
-}  // namespace
 
 std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,
                         const Slot& slot, const Canvas& canvas, GraphDraft& draft) {

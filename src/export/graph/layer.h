@@ -73,6 +73,9 @@ struct Slot {
 /// An endless source of canvas-sized frames of the backdrop.
 std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop);
 
+/// The `overlay` options that centre a picture on `box` whatever size it ended with.
+std::string overlay_on_box(const Box& box);
+
 /// Lays `layer_label` on frames of its own for the slot, centred on `box` whatever size the layer
 /// ended with; answers the label of the result, whose labels end in `name`.
 std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,

@@ -124,17 +124,15 @@ class TextLayer {
 
 }  // namespace
 
-Result<std::string> build_text_segment(const PlannedClip& planned, const Canvas& canvas,
-                                       const Slot& slot, const ExportEnvironment& environment,
-                                       GraphDraft& draft) {
+Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas& canvas,
+                                       const ExportEnvironment& environment, GraphDraft& draft) {
   TextLayer text(planned, canvas, draft);
   const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
   if (!font) return fail(font.error());
 
   const std::string background = text.add_sheet("bg", background_colour(text.layout()));
   const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font);
-  return place_held(text.add_composition(background, glyphs), canvas.box_of(text.layout()),
-                    planned.name, slot, canvas, draft);
+  return TextPicture{text.add_composition(background, glyphs), canvas.box_of(text.layout())};
 }
 
 }  // namespace kivo

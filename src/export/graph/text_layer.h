@@ -4,10 +4,14 @@
 
 namespace kivo {
 
-/// Draws a text clip over its background box and lays both on the frames of its slot; answers
-/// the label of those.
-Result<std::string> build_text_segment(const PlannedClip& planned, const Canvas& canvas,
-                                       const Slot& slot, const ExportEnvironment& environment,
-                                       GraphDraft& draft);
+/// A text clip's picture: one frame, and the box that it is centred on.
+struct TextPicture {
+  std::string label;
+  Box box;
+};
+
+/// Draws a text clip over its background box, once.
+Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas& canvas,
+                                       const ExportEnvironment& environment, GraphDraft& draft);
 
 }  // namespace kivo

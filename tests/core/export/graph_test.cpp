@@ -122,6 +122,8 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
   EXPECT_THAT(
       statements(),
       ElementsAre(
+          "color=c=black:s=1920x1080:r=30,format=yuv420p,trim=end_frame=90"
+          "[v_texts_track-text-1_0]",
           "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_bg_track-text-1_0]",
           "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_raw_track-text-1_0]",
           "[v_txt_raw_track-text-1_0]drawtext=text='Text':fontfile='C\\:/Windows/Fonts/msyh.ttc'"
@@ -129,12 +131,10 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
           ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
           "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
-          "color=c=black:s=1920x1080:r=30,format=yuv420p,trim=end_frame=1"
-          "[v_sheet_track-text-1_0]",
-          "[v_sheet_track-text-1_0][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
-          ":y=432.000-(h-216.000)/2,loop=loop=89:size=1,setpts=N/(30*TB)[v_seg_track-text-1_0]",
-          "[v_seg_track-text-1_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
-          "[v_base]format=yuv420p[v_out]"));
+          // Laid on the track's frames for its stretch, and held there.
+          "[v_texts_track-text-1_0][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
+          ":y=432.000-(h-216.000)/2:enable='between(n,0,89)'[v_texts_track-text-1_1]",
+          "[v_texts_track-text-1_1]format=yuv420p[v_out]"));
 }
 
 TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
@@ -187,9 +187,9 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   // The canvas is the video track; one layer for the captions, two for the overlapping clips.
   EXPECT_EQ(count("overlay=x=0:y=0:eof_action=pass"), 3);
   EXPECT_EQ(count("concat=n=200:v=1:a=0"), 1);
-  EXPECT_EQ(count("concat=n=400:v=1:a=0"), 1);
+  EXPECT_EQ(count(":enable='between(n,"), 200);
   EXPECT_EQ(count("amix=inputs=3:"), 1);
-  // Text is drawn on a single frame, which its stretch of the layer holds.
+  // Text is drawn on a single frame, which is laid on its lane for its stretch.
   EXPECT_EQ(count("trim=end_frame=1,format=rgba"), 400);
   EXPECT_THAT(built.graph, HasSubstr("[v_lane_track-pip-1.1]"));
 }
