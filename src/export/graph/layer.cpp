@@ -53,16 +53,6 @@ std::string overlay_on_box(const Box& box) {
                      box.height);
 }
 
-std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,
-                        const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
-  draft.add("{}[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), name);
-  // Cut after the overlay: one that outlives its main input adds a frame.
-  std::string result = "v_seg_" + name;
-  draft.add("[v_sheet_{}][{}]{},trim=end_frame={}[{}]", name, layer_label, overlay_on_box(box),
-            slot.frames, result);
-  return result;
-}
-
 std::string place_held(const std::string& layer_label, const Box& box, const std::string& name,
                        const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
   draft.add("{},trim=end_frame=1[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), name);

@@ -63,11 +63,6 @@ struct Slot {
   std::int64_t first_frame = 0;
   std::int64_t frames = 0;
   Backdrop backdrop = Backdrop::transparent;
-
-  /// From the clip's start to its first frame, in seconds; zero or less.
-  double lead_seconds(const PlannedClip& planned, double fps) const {
-    return planned.start_seconds - static_cast<double>(first_frame) / fps;
-  }
 };
 
 /// An endless source of canvas-sized frames of the backdrop.
@@ -76,13 +71,9 @@ std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop);
 /// The `overlay` options that centre a picture on `box` whatever size it ended with.
 std::string overlay_on_box(const Box& box);
 
-/// Lays `layer_label` on frames of its own for the slot, centred on `box` whatever size the layer
-/// ended with; answers the label of the result, whose labels end in `name`.
-std::string place_layer(const std::string& layer_label, const Box& box, const std::string& name,
-                        const Slot& slot, const Canvas& canvas, GraphDraft& draft);
-
-/// The same for a layer of one frame that stands still, such as a still or a text: it is placed
-/// once and the one frame is shown for the whole slot.
+/// Lays a still's one frame on a frame of its own, centred on `box` whatever size it ended with,
+/// and shows that for the whole slot; answers the label of the result, whose labels end in
+/// `name`.
 std::string place_held(const std::string& layer_label, const Box& box, const std::string& name,
                        const Slot& slot, const Canvas& canvas, GraphDraft& draft);
 

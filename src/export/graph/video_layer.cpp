@@ -147,7 +147,7 @@ std::string add_frame_for_frame(const PlannedClip& planned, const std::string& i
   return result;
 }
 
-/// Sizes, adjusts and places frames that are on the export's clock, or a still's one frame.
+/// Sizes, adjusts and places a clip's frames, or a still's one frame.
 std::string treat(const PlannedClip& planned, const std::string& input, const std::string& name,
                   const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
@@ -171,13 +171,13 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
     return result;
   }
 
+  // What is neither taken frame for frame nor on the clock is a still.
   add_picture_filters(planned, layout, box, filters);
   const std::string processed = "v_proc_" + name;
   draft.add("[{}]{}[{}]", input, filters.chain(), processed);
   box.width = even_size(box.width);
   box.height = even_size(box.height);
-  if (planned.source.facts.is_still) return place_held(processed, box, name, slot, canvas, draft);
-  return place_layer(processed, box, name, slot, canvas, draft);
+  return place_held(processed, box, name, slot, canvas, draft);
 }
 
 /// Answers the label of the clip's frames, exactly one for each frame of its slot, or a still's
@@ -223,7 +223,7 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
               shortest_decimal(canvas.fps), joined);
     frames = "[" + joined + "]";
   }
-  // Each clip has told its own story already.
+  // The log lines of each clip were written when its treatment was compared.
   GraphDraft chain;
   const std::string input = frames.substr(1, frames.size() - 2);
   std::string result = treat(*first.planned, input, first.planned->name, canvas, slot, chain);
