@@ -10,7 +10,7 @@ import {
   letterbox,
 } from "../model/stage";
 import type { ClipLayout, KivoClip, Rect } from "../model/types";
-import type { Picture } from "./slots";
+import { type Picture, smoothingFor } from "./slots";
 import { type Size, WebGLFilterProcessor } from "./WebGLFilterProcessor";
 
 interface Drawable {
@@ -74,7 +74,6 @@ export class Compositor {
     const viewport = this.aspectRatio ? logicalViewport : stage;
     this.clear();
     ctx.save();
-    ctx.imageSmoothingQuality = "high";
     ctx.fillStyle = "black";
     ctx.fillRect(viewport.x, viewport.y, viewport.w, viewport.h);
     ctx.beginPath();
@@ -110,6 +109,7 @@ export class Compositor {
     const source = adjustments
       ? this.filterProcessor.process(picture, adjustments, shownSize)
       : picture;
+    this.ctx.imageSmoothingQuality = smoothingFor(source, shownSize);
     if (isRotated) this.drawRotated(source, layout, frame, viewport);
     else {
       // Half a pixel more on each side, so that no seam shows along the edges.

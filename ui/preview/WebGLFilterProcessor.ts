@@ -1,6 +1,6 @@
 import type { VideoAdjustments } from "../model/types";
 import { type FilterPass, passesFor, settingValue, VERTEX_SHADER } from "./filterPasses";
-import { type Picture, pictureSize } from "./slots";
+import { type Picture, pictureSize, smoothingFor } from "./slots";
 
 type GL = WebGL2RenderingContext;
 export type Size = [width: number, height: number];
@@ -175,7 +175,7 @@ export class WebGLFilterProcessor {
     if (!ctx) return null;
     if (ctx.canvas.width !== width) ctx.canvas.width = width;
     if (ctx.canvas.height !== height) ctx.canvas.height = height;
-    ctx.imageSmoothingQuality = "high";
+    ctx.imageSmoothingQuality = smoothingFor(source, [width, height]);
     ctx.setTransform(1, 0, 0, -1, 0, height);
     ctx.drawImage(source, 0, 0, width, height);
     return ctx.canvas;

@@ -23,6 +23,20 @@ export function pictureSize(picture: Picture): [width: number, height: number] {
   return [picture.width, picture.height];
 }
 
+/** Below this, the plainest smoothing would leave out too many of a reduced picture's pixels. */
+const MIN_PLAIN_REDUCTION = 0.4;
+
+/**
+ * How finely to smooth a picture drawn at `drawn` size. Without a GPU the finest costs a seventh
+ * of a frame more than the plainest, which looks the same unless the picture is enlarged or
+ * reduced far.
+ */
+export function smoothingFor(picture: Picture, drawn: [width: number, height: number]) {
+  const [width, height] = pictureSize(picture);
+  const reductions = [drawn[0] / width, drawn[1] / height];
+  return reductions.every((ratio) => ratio <= 1 && ratio >= MIN_PLAIN_REDUCTION) ? "low" : "high";
+}
+
 export function createHiddenElement<Tag extends "video" | "audio" | "img">(tag: Tag) {
   const element = document.createElement(tag);
   // Without it the canvas would be tainted and the audio graph silenced.
