@@ -38,8 +38,14 @@ export function PreviewPanel(props: PreviewPanelProps) {
 
   const totalMs = useMemo(() => calculateTotalMs(project), [project]);
   const fps = projectFps(project);
+  // The engine hears of the time first: its picture would otherwise be asked for only once the
+  // editor had rendered the new time.
+  const seek = useStableCallback((ms: number) => {
+    engine?.seek(ms);
+    onTimeUpdate(ms);
+  });
   const onStep = useStableCallback((frames: number) =>
-    onTimeUpdate(clamp(snapToFrame(playheadMs + (frames * 1000) / fps, fps), 0, totalMs)),
+    seek(clamp(snapToFrame(playheadMs + (frames * 1000) / fps, fps), 0, totalMs)),
   );
   const scene = project && hasArea(viewport) && { project, playheadMs, viewport };
 
@@ -70,7 +76,7 @@ export function PreviewPanel(props: PreviewPanelProps) {
           playheadMs={playheadMs}
           totalMs={totalMs}
           fps={fps}
-          onTimeUpdate={onTimeUpdate}
+          onTimeUpdate={seek}
         />
         <div className="preview-button-row">
           <TransportButtons
