@@ -49,6 +49,17 @@ Result<std::string> add_texts(const Lane& lane, Backdrop backdrop, const Canvas&
   return layer;
 }
 
+/// The lowest lane is the canvas; every other one is laid over what lies below it.
+void stack_lane(std::size_t index, const Lane& lane, std::string layer, GraphDraft& draft) {
+  if (index == 0) {
+    draft.base_label = std::move(layer);
+    return;
+  }
+  std::string result = "v_base_" + lane.label;
+  draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, layer, result);
+  draft.base_label = std::move(result);
+}
+
 /// Each lane of pictures becomes one stream of the export's frames, and the lowest one, on
 /// black, is the canvas: so the graph shows only the clips of this moment, and at most one layer
 /// per lane is laid over another.
@@ -73,13 +84,7 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     if (lane.entries.front().planned->picture == PictureKind::text) {
       auto layer = add_texts(lane, backdrop, canvas, environment, draft);
       if (!layer) return fail(layer.error());
-      if (i == 0) {
-        draft.base_label = std::move(*layer);
-        continue;
-      }
-      std::string result = "v_base_" + lane.label;
-      draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, *layer, result);
-      draft.base_label = std::move(result);
+      stack_lane(i, lane, std::move(*layer), draft);
       continue;
     }
     std::vector<std::string> segments;
@@ -121,10 +126,7 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     const std::string joined = i == 0 ? draft.base_label : "v_lane_" + lane.label;
     draft.add("{}concat=n={}:v=1:a=0,setpts=N/({}*TB)[{}]", pads_of(segments), segments.size(),
               shortest_decimal(canvas.fps), joined);
-    if (i == 0) continue;
-    std::string result = "v_base_" + lane.label;
-    draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, joined, result);
-    draft.base_label = std::move(result);
+    stack_lane(i, lane, joined, draft);
   }
   return {};
 }
