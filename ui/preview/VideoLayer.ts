@@ -21,7 +21,7 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
     this.element.playsInline = true;
     this.sourceNode.connect(this.gainNode);
     this.element.addEventListener("loadeddata", this.announceFrame);
-    this.element.addEventListener("seeked", this.onSeeked);
+    this.element.addEventListener("seeked", this.announceFrame);
   }
 
   get picture() {
@@ -44,17 +44,10 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
 
   protected override seekTo(positionS: number) {
     super.seekTo(positionS);
-    this.element.cancelVideoFrameCallback(this.frameCallbackId);
-  }
-
-  private readonly onSeeked = () => {
-    this.announceFrame();
-    // The new frame travels by another thread, and may arrive just after "seeked". It is waited
-    // for only from here: while a frame callback waits, the page renders as soon as a new frame is
-    // decoded, which takes the web view's next frame from the seek's own picture.
+    // The new frame travels by another thread, and may arrive just after "seeked".
     this.element.cancelVideoFrameCallback(this.frameCallbackId);
     this.frameCallbackId = this.element.requestVideoFrameCallback(this.announceFrame);
-  };
+  }
 
   private readonly announceFrame = () => {
     const { readyState, seeking, videoWidth, HAVE_CURRENT_DATA } = this.element;
