@@ -7,10 +7,34 @@ const layer = (files, forbidden) => ({
   files,
   rules: { "@typescript-eslint/no-restricted-imports": ["error", { patterns: forbidden }] },
 });
-const upperLayers = [{ group: ["react", "**/state/*", "**/components/*"] }];
+const upperLayers = [{ group: ["react", "react-*", "react/*", "**/state/*", "**/components/*"] }];
 const modelImports = [...upperLayers, { group: ["**/bridge/*", "**/preview/*"] }];
-/** The model names the dictionaries' keys, but the page translates. */
-const translator = { group: ["**/i18n/*"], allowTypeImports: true };
+
+/**
+ * The model imports itself and, as types alone, the dictionaries' keys: it names them, but the
+ * page translates. Nothing else, and nothing at run time, so that it stays a set of pure functions.
+ */
+const modelOnly = "The model imports only its own modules and the dictionaries' key types.";
+const model = {
+  files: ["ui/model/**"],
+  ignores: ["ui/model/**/*.test.ts", "ui/model/samples.ts"],
+  rules: {
+    "@typescript-eslint/no-restricted-imports": [
+      "error",
+      {
+        patterns: [
+          { regex: "^(?!\\./(?!.*\\.\\.)|\\.\\./i18n/keys$)", message: modelOnly },
+          { regex: "^\\.\\./i18n/keys$", allowTypeImports: true, message: modelOnly },
+        ],
+      },
+    ],
+    "no-restricted-syntax": [
+      "error",
+      { selector: "ImportExpression", message: modelOnly },
+      { selector: "CallExpression[callee.name='require']", message: modelOnly },
+    ],
+  },
+};
 
 export default tseslint.config(
   { ignores: ["build", "build-*"] },
@@ -28,7 +52,7 @@ export default tseslint.config(
     files: ["**/*.test.ts", "tests/**"],
     rules: { "@typescript-eslint/no-non-null-assertion": "off" },
   },
-  layer(["ui/model/**"], [...modelImports, translator]),
+  model,
   // Tests and their samples speak English.
   layer(["ui/model/**/*.test.ts", "ui/model/samples.ts"], modelImports),
   layer(["ui/bridge/**"], upperLayers),

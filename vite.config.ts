@@ -13,7 +13,9 @@ export default defineConfig({
   test: {
     root: ".",
     projects: [
-      { test: { name: "page", root: ".", include: ["ui/**/*.test.ts"] } },
+      {
+        test: { name: "page", root: ".", include: ["ui/**/*.test.ts", "tests/rules/**/*.test.ts"] },
+      },
       {
         test: {
           name: "e2e",

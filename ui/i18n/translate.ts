@@ -1,10 +1,9 @@
 import { DICTIONARIES } from "./dictionaries";
 import { DEFAULT_LOCALE, getLocaleInfo } from "./locale";
-import { en, type MessageKey } from "./locales/en";
+import type { MessageKey, MessageParams, Translate } from "./keys";
+import { en } from "./locales/en";
 
-export type { MessageKey };
-type MessageParams = Record<string, string | number | null | undefined>;
-export type Translate = (key: MessageKey, params?: MessageParams) => string;
+export type { MessageKey, Translate };
 
 /** A placeholder without a value stays as it is. */
 export function translate(locale: string, key: MessageKey, params?: MessageParams): string {

@@ -22,12 +22,6 @@ export function avatarInitial(userInfo: UserInfo | null): string {
   return first.toUpperCase();
 }
 
-/** Ties the sign-in made in the browser to this one attempt. */
-export const makeClientNonce = () =>
-  typeof crypto.randomUUID === "function"
-    ? crypto.randomUUID().replaceAll("-", "")
-    : `${Date.now()}-${Math.random().toString(36).slice(2, 12)}`;
-
 export const loginPageUrl = (loginUrl: string, nonce: string) =>
   `${loginUrl}?client_type=desktop&client_nonce=${encodeURIComponent(nonce)}`;
 

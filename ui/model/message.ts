@@ -1,4 +1,4 @@
-import type { MessageKey, Translate } from "../i18n/translate";
+import type { MessageKey, Translate } from "../i18n/keys";
 
 export type { MessageKey, Translate };
 

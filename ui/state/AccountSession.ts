@@ -10,17 +10,18 @@ import {
 } from "../bridge/account";
 import { openUrl } from "../bridge/host";
 import { type MessageKey, translateWithFallback } from "../i18n/translate";
-import {
-  loginPageUrl,
-  type LoginStatus,
-  makeClientNonce,
-  type UserSession,
-} from "../model/account";
+import { loginPageUrl, type LoginStatus, type UserSession } from "../model/account";
 import { errorToText } from "../model/errors";
 
 const LOGIN_POLL_INTERVAL_MS = 2000;
 const LOGIN_POLL_TIMEOUT_MS = 300_000;
 const SESSION_CHECK_DELAY_MS = 900;
+
+/** Ties the sign-in made in the browser to this one attempt. */
+const makeClientNonce = () =>
+  typeof crypto.randomUUID === "function"
+    ? crypto.randomUUID().replaceAll("-", "")
+    : `${Date.now()}-${Math.random().toString(36).slice(2, 12)}`;
 
 /** What the panel may know: everything but the token. */
 export interface AccountView extends Pick<UserSession, "userInfo"> {
