@@ -1,10 +1,11 @@
 // Opening a project of about 150 MB through the top bar: what it costs the program and its page.
 
-import { readdirSync, readFileSync, statSync } from "node:fs";
+import { readFileSync, statSync } from "node:fs";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
 import { projectFileText } from "../../ui/model/project";
 import { App } from "../e2e/support/app";
 import { waitFor } from "../e2e/support/system";
+import { peaksByProcess } from "./support/memory";
 import { report } from "./support/report";
 
 /** Text clips with measured letters and a subtitle clip with many cues, as heavy projects have. */
@@ -34,29 +35,6 @@ function bigProject(targetBytes: number) {
   return projectFileText(sized(Math.ceil(targetBytes / bytesPerClip)));
 }
 
-/** The most memory that each process of the program has held so far, by its command's name. */
-function peaksByProcess(pid: number) {
-  const parents = new Map<number, number>();
-  const peaks = new Map<number, { name: string; bytes: number }>();
-  for (const entry of readdirSync("/proc").filter((name) => /^\d+$/.test(name))) {
-    try {
-      const status = readFileSync(`/proc/${entry}/status`, "utf8");
-      const field = (key: string) => new RegExp(`^${key}:\\s+(\\S+)`, "m").exec(status)?.[1] ?? "";
-      const type = /--type=(\S+)/.exec(readFileSync(`/proc/${entry}/cmdline`, "utf8"))?.[1];
-      parents.set(Number(entry), Number(field("PPid")));
-      peaks.set(Number(entry), {
-        name: type ?? field("Name"),
-        bytes: Number(field("VmHWM")) * 1024,
-      });
-    } catch {
-      // It has just ended.
-    }
-  }
-  const descends = (child: number): boolean =>
-    child === pid || (child > 1 && descends(parents.get(child) ?? 0));
-  return [...peaks].filter(([entry]) => descends(entry)).map(([, peak]) => peak);
-}
-
 /** Opens the project through the top bar; gives what happened and how far each process grew. */
 async function open(sizeMb: number) {
   const path = app.writeFile(`${sizeMb}.kivo.json`, bigProject(sizeMb * 1e6));
@@ -84,7 +62,7 @@ async function open(sizeMb: number) {
     );
   }
   const growthBytes = peaksByProcess(app.process.pid!).map(
-    ({ name, bytes }) => bytes - (before.find((peak) => peak.name === name)?.bytes ?? 0),
+    ({ kind, bytes }) => bytes - (before.find((peak) => peak.kind === kind)?.bytes ?? 0),
   );
   const realMb = statSync(path).size / 1e6;
   console.log(`${realMb.toFixed(1)} MB project: ${outcome}`);
