@@ -148,7 +148,7 @@ TEST(Leftovers, AtStartWhatKilledRunsLeftGoesWhereverItLiesAndNothingElse) {
   EXPECT_TRUE(path_exists(others));
 }
 
-TEST(Leftovers, ADraftBeingMadeIsNeverTakenForOne) {
+TEST(Leftovers, RaceOfASweepWithADraftBeingMadeNeverCostsTheDraft) {
   const TempDir dir;
   std::atomic<bool> saving = true;
   std::thread sweeper([&] {
