@@ -60,7 +60,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
     if (!usable) return fail(usable.error());
     environment.sources.emplace(asset->path, read_source_facts(asset->path));
   }
-  const auto folder = user_temp_dir();
+  const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
   environment.locate_font = locate_font;
   environment.subtitle_path = unused_temp_file(*folder, "temp_subtitles", ".srt");

@@ -2,8 +2,12 @@
 
 namespace kivo {
 
-/// Deletes what saves and reversals that were cut short left behind, and only that: in the data
-/// folder, beside the listed works and among the temporary files.
+/// From now on every draft notes its folder in the data folder, for `remove_leftovers`.
+void keep_draft_folders_in_data_folder();
+
+/// Deletes what runs that were cut short left behind, and only that: the drafts of saves, in the
+/// data folder, beside the listed works and wherever drafts were made; the unfinished videos of
+/// reversals; and the temporary files of runs that are over.
 void remove_leftovers();
 
 }  // namespace kivo

@@ -45,6 +45,7 @@ AppContext build_app_context(const PageSource& page) {
 }  // namespace
 
 Result<AppContext> build_context_on_thread(const PageSource& page) {
+  keep_draft_folders_in_data_folder();
   // While the window opens. A folder on a share that does not answer must not keep it closed.
   try {
     std::thread(remove_leftovers).detach();

@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <mutex>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -13,6 +15,7 @@
 
 #include "config/app.h"
 #include "platform/descriptor.h"
+#include "platform/draft_folders.h"
 #include "platform/system_error.h"
 
 namespace kivo {
@@ -60,18 +63,28 @@ bool write_all(const Descriptor& file, std::string_view bytes) {
 
 constexpr std::string_view draft_prefix = ".kivo-";
 constexpr std::string_view draft_suffix = ".tmp";
+constexpr std::string_view run_prefix = "run-";
+constexpr std::string_view claim_suffix = ".claim";
 
-/// The name of a draft of `replace_file`: the prefix, a process id, "-", a hexadecimal number and
-/// the suffix.
-bool is_draft_name(std::string_view name) {
-  if (!name.starts_with(draft_prefix) || !name.ends_with(draft_suffix)) return false;
-  name = name.substr(draft_prefix.size(), name.size() - draft_prefix.size() - draft_suffix.size());
+/// The prefix, a process id, "-", a hexadecimal number and the suffix.
+bool has_numbered_name(std::string_view name, std::string_view prefix, std::string_view suffix) {
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) return false;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
   const std::size_t dash = name.find('-');
   const auto all_of = [](std::string_view part, std::string_view digits) {
     return !part.empty() && part.find_first_not_of(digits) == std::string_view::npos;
   };
   return dash != std::string_view::npos && all_of(name.substr(0, dash), "0123456789") &&
          all_of(name.substr(dash + 1), "0123456789abcdef");
+}
+
+/// The name of a draft of `replace_file`.
+bool is_draft_name(std::string_view name) {
+  return has_numbered_name(name, draft_prefix, draft_suffix);
+}
+
+std::string numbered_name(std::string_view prefix, std::string_view suffix) {
+  return fmt::format("{}{}-{:x}{}", prefix, ::getpid(), std::random_device()(), suffix);
 }
 
 /// Makes a rename last through a power cut, where the file system can.
@@ -127,6 +140,26 @@ Result<void> refuse_unless_regular(const struct stat& info) {
   return {};
 }
 
+/// Whether the descriptor is still the file at `path`, which a sweep may have deleted meanwhile.
+bool is_still_at(const Descriptor& file, const fs::path& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(file.number(), &opened) == 0 && opened.st_nlink > 0 &&
+         ::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+         named.st_ino == opened.st_ino;
+}
+
+/// Locks a file just made, so that no sweep takes it for a leftover. False when a sweep got to it
+/// first, in the moment before: a sweep deletes only what it holds. On a file system that cannot
+/// lock the file is kept all the same, and only its youth keeps it from being swept.
+bool claim(const Descriptor& file, const fs::path& path) {
+  if (::flock(file.number(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK) return true;
+    if (TEMP_FAILURE_RETRY(::flock(file.number(), LOCK_EX)) != 0) return true;
+  }
+  return is_still_at(file, path);
+}
+
 }  // namespace
 
 bool path_exists(const fs::path& path) {
@@ -175,9 +208,7 @@ Result<void> replace_file(const fs::path& path, std::string_view bytes,
   if (!mode) mode = *old_mode;
 
   // Not derived from the target's name, which may already be as long as a name can be.
-  const fs::path draft =
-      target->parent_path() /
-      fmt::format("{}{}-{:x}{}", draft_prefix, ::getpid(), std::random_device()(), draft_suffix);
+  const fs::path draft = target->parent_path() / numbered_name(draft_prefix, draft_suffix);
   const auto file = create_claimed_file(draft, mode ? 0600 : 0666);
   if (!file) return fail(file.error());
   // File systems without permissions (FAT, some shares) refuse this; saving must still work.
@@ -195,34 +226,53 @@ Result<void> replace_file(const fs::path& path, std::string_view bytes,
 }
 
 Result<Descriptor> create_claimed_file(const fs::path& path, mode_t mode) {
-  Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-  if (!file) return fail(system_error_text());
-  // Some network file systems cannot lock; the file is then young enough to count as in use.
-  ::flock(file.number(), LOCK_EX | LOCK_NB);
-  return file;
+  for (;;) {
+    Descriptor file(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+    if (!file) return fail(system_error_text());
+    if (claim(file, path)) {
+      note_draft_folder(path.parent_path());
+      return file;
+    }
+    // A sweep took it for a leftover in the moment before it was claimed, and deleted it.
+  }
 }
 
-bool is_abandoned(const fs::path& path) {
-  // Beyond the moment between creating a file and claiming it, or a clock that is a little off.
-  constexpr auto youth = std::chrono::minutes(1);
+bool remove_if_abandoned(const fs::path& path, const std::function<void()>& with_it) {
   struct stat info {};
   if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
     return false;
   }
-  const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
-  if (std::chrono::system_clock::now() - changed < youth) return false;
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
-  return file && ::flock(file.number(), LOCK_EX | LOCK_NB) == 0;
+  if (!file) return false;
+  if (::flock(file.number(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    // Where nothing can be locked only age tells; beyond a minute, even a clock a little off does.
+    constexpr auto youth = std::chrono::minutes(1);
+    const auto changed = std::chrono::system_clock::from_time_t(info.st_mtim.tv_sec);
+    if (std::chrono::system_clock::now() - changed < youth) return false;
+  }
+  // Held until the file is gone, so that its maker, should it be just starting, makes a new one.
+  if (!is_still_at(file, path)) return false;
+  if (with_it) with_it();
+  return ::unlink(path.c_str()) == 0;
 }
 
 void remove_abandoned_drafts(const fs::path& folder) {
   std::error_code error;
   for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
        entry.increment(error)) {
-    if (is_draft_name(entry->path().filename().string()) && is_abandoned(entry->path())) {
-      ::unlink(entry->path().c_str());
-    }
+    if (is_draft_name(entry->path().filename().string())) remove_if_abandoned(entry->path());
   }
+}
+
+bool holds_drafts(const fs::path& folder) {
+  std::error_code error;
+  fs::directory_iterator entry(folder, error);
+  if (error) return error != std::errc::no_such_file_or_directory;
+  for (const fs::directory_iterator end; !error && entry != end; entry.increment(error)) {
+    if (is_draft_name(entry->path().filename().string())) return true;
+  }
+  return false;
 }
 
 Result<void> create_folders(const fs::path& path) {
@@ -255,6 +305,66 @@ Result<fs::path> user_temp_dir() {
     return fail(system_error_text());
   }
   return folder;
+}
+
+namespace {
+
+struct RunFolder {
+  fs::path folder;
+  Descriptor claim;
+};
+
+std::mutex run_folder_mutex;
+std::optional<RunFolder> run_folder;
+
+fs::path claim_of(const fs::path& run_folder) {
+  return run_folder.string() + std::string(claim_suffix);
+}
+
+}  // namespace
+
+Result<fs::path> run_temp_dir() {
+  const auto temp = user_temp_dir();
+  if (!temp) return temp;
+  const std::scoped_lock lock(run_folder_mutex);
+  std::error_code error;
+  // Made anew where the temporary folder has changed or was cleared.
+  if (run_folder && run_folder->folder.parent_path() == *temp &&
+      fs::is_directory(fs::symlink_status(run_folder->folder, error)) &&
+      is_still_at(run_folder->claim, claim_of(run_folder->folder))) {
+    return run_folder->folder;
+  }
+  // Claimed before it exists: a folder without its claim beside it is over.
+  const fs::path folder = *temp / numbered_name(run_prefix, "");
+  auto claim = create_claimed_file(claim_of(folder));
+  if (!claim) return fail(claim.error());
+  if (::mkdir(folder.c_str(), 0700) != 0) return fail(system_error_text());
+  run_folder = RunFolder{folder, std::move(*claim)};
+  return folder;
+}
+
+void remove_abandoned_run_folders() {
+  const auto temp = user_temp_dir();
+  if (!temp) return;
+  std::error_code error;
+  std::vector<fs::path> folders;
+  for (fs::directory_iterator entry(*temp, error), end; !error && entry != end;
+       entry.increment(error)) {
+    const std::string name = entry->path().filename();
+    if (has_numbered_name(name, run_prefix, claim_suffix)) {
+      const fs::path folder = entry->path().parent_path() / entry->path().stem();
+      remove_if_abandoned(entry->path(), [&] {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+      });
+    } else if (has_numbered_name(name, run_prefix, "")) {
+      folders.push_back(entry->path());
+    }
+  }
+  for (const fs::path& folder : folders) {
+    std::error_code ignored;
+    if (!fs::exists(fs::symlink_status(claim_of(folder), ignored))) fs::remove_all(folder, ignored);
+  }
 }
 
 Result<fs::path> working_dir() {

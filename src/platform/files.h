@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,16 +40,21 @@ Result<std::string> read_file(const fs::path& path);
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
                           std::optional<fs::perms> mode = std::nullopt);
 
-/// A new file, claimed for as long as the descriptor stays open: no other process takes it for a
-/// leftover meanwhile, and a process that dies lets go of it.
+/// A new file, claimed for as long as the descriptor stays open: no sweep takes it for a leftover
+/// meanwhile, and a process that dies lets go of it. Its folder is noted for the sweep at the next
+/// start (see draft_folders.h).
 Result<Descriptor> create_claimed_file(const fs::path& path, mode_t mode = 0600);
 
-/// Whether the file is one of this user's that nobody has claimed for a while, such as the draft of
-/// a process that was killed. Links, folders and the files of others never are.
-bool is_abandoned(const fs::path& path);
+/// Deletes the file, and first does `with_it`, when it is one of this user's that nobody claims,
+/// such as the draft of a process that was killed. Links, folders and the files of others never
+/// are; on a file system that cannot lock, neither is a file that changed in the last minute.
+bool remove_if_abandoned(const fs::path& path, const std::function<void()>& with_it = {});
 
 /// Deletes what saves into the folder left when they were cut short.
 void remove_abandoned_drafts(const fs::path& folder);
+
+/// Whether a save's draft, abandoned or not, lies in the folder; true when it cannot be listed.
+bool holds_drafts(const fs::path& folder);
 
 /// Creates the folder and every missing parent. An existing folder or an empty path is fine.
 Result<void> create_folders(const fs::path& path);
@@ -58,6 +64,13 @@ Result<void> remove_file(const fs::path& path);
 
 /// A folder in the system's temporary folder that only this user can enter, created on demand.
 Result<fs::path> user_temp_dir();
+
+/// A folder of this run's own in `user_temp_dir`, for files that only the run uses, such as the
+/// pictures that the page shows. The first start after the run deletes it.
+Result<fs::path> run_temp_dir();
+
+/// Deletes the run folders of runs that are over.
+void remove_abandoned_run_folders();
 
 Result<fs::path> working_dir();
 Result<fs::path> executable_path();

@@ -9,7 +9,10 @@ const fractional = new WeakMap<object, Set<string>>();
 /** The keys that an object holds more than once; the last value counts, as in `JSON.parse`. */
 const repeated = new WeakMap<object, Set<string>>();
 
-/** Whether the number under this key was written as no integer is: "1.0", "1e3", "-0". */
+/**
+ * Whether the whole number under this key was written as no integer is: "1.0", "1e3", "-0". Other
+ * numbers are no integers anyway, and marking each of them would cost more than the document.
+ */
 export const writtenAsFraction = (container: object, key: string | number) =>
   fractional.get(container)?.has(String(key)) ?? false;
 
@@ -95,14 +98,15 @@ export function parseJson(text: string): unknown {
     return result;
   }
 
-  /** A number, and whether it was written as no integer is. */
+  /** A number, and whether it is a whole one written as no integer is. */
   function number(): [number, boolean] {
     NUMBER.lastIndex = at;
     const match = NUMBER.exec(text) ?? unexpected();
     at = NUMBER.lastIndex;
     const result = Number(match[0]);
     if (!Number.isFinite(result)) fail("Number out of range");
-    return [result, match[1] !== undefined || match[2] !== undefined || Object.is(result, -0)];
+    const written = match[1] !== undefined || match[2] !== undefined || Object.is(result, -0);
+    return [result, written && Number.isInteger(result)];
   }
 
   function open<T extends object>(

@@ -47,6 +47,7 @@ Result<std::vector<WorkItem>> works_load() {
 Result<WorkItem> works_upsert_from_project(std::string_view project_json,
                                            std::string_view project_path,
                                            const std::optional<std::string>& cover_path) {
+  if (auto fits = check_project_size(project_json.size()); !fits) return fail(fits.error());
   const auto project = json::read<KivoProject>(project_json);
   if (!project) return fail("Failed to parse project json: {}", project.error());
   auto works = load_works_index();

@@ -58,7 +58,7 @@ Result<std::vector<FilmstripFrame>> ffmpeg_extract_filmstrip_frames(
   if (!info->duration_ms) return fail("Video duration is missing");
   if (*info->duration_ms == 0) return fail("Video duration is invalid");
 
-  const auto temp_dir = user_temp_dir();
+  const auto temp_dir = run_temp_dir();
   if (!temp_dir) return fail("Failed to create filmstrip temp dir: {}", temp_dir.error());
   const fs::path folder = *temp_dir / output_name(input_path, "filmstrip", "_filmstrip_", "");
   if (const auto created = create_folders(folder); !created) {

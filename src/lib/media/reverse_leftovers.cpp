@@ -33,9 +33,7 @@ void remove_abandoned_reversals() {
   for (fs::directory_iterator entry(videos, error), end; !error && entry != end;
        entry.increment(error)) {
     const std::string name = entry->path().filename();
-    if (has_draft_name(name, ending) && is_abandoned(entry->path())) {
-      std::ignore = remove_file(entry->path());
-    }
+    if (has_draft_name(name, ending)) remove_if_abandoned(entry->path());
   }
   // A work folder whose video is still there belongs to a reversal that is still running.
   for (fs::directory_iterator entry(*temp, error), end; !error && entry != end;

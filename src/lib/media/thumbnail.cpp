@@ -41,7 +41,7 @@ Result<std::string> ffmpeg_extract_thumbnail(std::string_view input_path) {
     log_line("[FFmpeg Thumbnail] 文件大小: {} bytes", *size);
   }
 
-  const auto folder = user_temp_dir();
+  const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
   std::string output_path = *folder / output_name(input_path, "thumb", "_", ".png");
   log_line("[FFmpeg Thumbnail] 输出路径: {}", output_path);

@@ -9,6 +9,7 @@ namespace kivo {
 namespace {
 
 constexpr std::string_view untitled_project = "Untitled Project";
+constexpr std::uintmax_t max_project_bytes = 50'000'000;
 
 KivoTrack make_default_track(std::string id, std::string kind, std::string name) {
   return {.id = std::move(id), .kind = std::move(kind), .name = std::move(name)};
@@ -48,7 +49,16 @@ KivoProject project_new_default() {
   };
 }
 
+Result<void> check_project_size(std::uintmax_t bytes) {
+  if (bytes <= max_project_bytes) return {};
+  return fail("The project is too large to open: {:.1f} MB, where a project may have at most {} MB",
+              static_cast<double>(bytes) / 1e6, max_project_bytes / 1'000'000);
+}
+
 Result<std::string> project_open(std::string_view path) {
+  if (const auto size = is_plain_file(path) ? size_in_bytes(path) : std::nullopt) {
+    if (auto fits = check_project_size(*size); !fits) return fail(fits.error());
+  }
   return read_text_file(path);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,11 @@ Result<void> project_save_as(std::string_view path, std::string_view project_jso
 Result<std::string> project_suggest_default_path(std::string_view project_name);
 Result<std::string> project_suggest_managed_path(std::string_view project_name,
                                                  std::string_view project_id);
+
+/// Refuses a project that takes more bytes than a project may: far beyond what editing comes to,
+/// and small enough that opening it, which costs some twenty times its size in the program and as
+/// much in its page, cannot exhaust a machine.
+Result<void> check_project_size(std::uintmax_t bytes);
 
 /// The text as one file name that is valid on every system; never empty.
 std::string sanitize_file_name(std::string_view text);

@@ -1,17 +1,24 @@
-import { readdirSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 
-/** The most memory that the program, or one of its running children, has held so far. */
-export function peakBytes(pid: number) {
-  const peaksKb = readdirSync("/proc")
-    .filter((name) => /^\d+$/.test(name))
-    .map((name) => {
-      try {
-        const status = readFileSync(`/proc/${name}/status`, "utf8");
-        const isOurs = new RegExp(`^P?Pid:\\s+${pid}$`, "m").test(status);
-        return isOurs ? Number(/^VmHWM:\s+(\d+)/m.exec(status)?.[1] ?? 0) : 0;
-      } catch {
-        return 0; // It has just ended.
-      }
-    });
-  return Math.max(...peaksKb) * 1024;
+/** The most memory that each process of the program, or below it, has held so far, by its kind. */
+export function peaksByProcess(pid: number) {
+  const peaks: { kind: string; bytes: number }[] = [];
+  const visit = (id: number) => {
+    try {
+      const status = readFileSync(`/proc/${id}/status`, "utf8");
+      const type = /--type=(\S+)/.exec(readFileSync(`/proc/${id}/cmdline`, "utf8"))?.[1];
+      const kind = type ?? /^Name:\s+(\S+)/m.exec(status)?.[1] ?? "";
+      peaks.push({ kind, bytes: Number(/^VmHWM:\s+(\d+)/m.exec(status)?.[1] ?? 0) * 1024 });
+      const children = readFileSync(`/proc/${id}/task/${id}/children`, "utf8").trim();
+      for (const child of children ? children.split(" ") : []) visit(Number(child));
+    } catch {
+      // It has just ended.
+    }
+  };
+  visit(pid);
+  return peaks;
 }
+
+/** The most memory that the program, or one of its running processes, has held so far. */
+export const peakBytes = (pid: number) =>
+  Math.max(...peaksByProcess(pid).map(({ bytes }) => bytes));

@@ -50,7 +50,7 @@ class ExportRun : public RenderingTest {
   void shut_down() { state.reset(); }
 
   static std::vector<fs::path> temporary_files() {
-    return {fs::directory_iterator(must(user_temp_dir())), {}};
+    return {fs::directory_iterator(must(run_temp_dir())), {}};
   }
 
   std::list<RecordingApp> apps;

@@ -105,12 +105,7 @@ TEST_P(InterruptedSave, AKillInMidWriteLeavesTheOldFileAndTheNextSaveClearsTheRe
     return found;
   };
   ASSERT_EQ(names().size(), 2U) << "no draft was left";
-  // A draft may be in the middle of being written until it has not changed for a while.
-  EXPECT_EQ(save.run(file), "(succeeded)");
-  EXPECT_EQ(names().size(), 2U);
-  for (const auto& entry : fs::directory_iterator(file.parent_path())) {
-    fs::last_write_time(entry, fs::last_write_time(entry) - std::chrono::minutes(2));
-  }
+  // Nothing holds the killed save's draft any more, however young it is.
   EXPECT_EQ(save.run(file), "(succeeded)");
   EXPECT_THAT(names(), testing::ElementsAre(file.filename()));
   EXPECT_FALSE(contents(file) == save.before);

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "json/read.h"
+#include "lib/library/works.h"
 #include "lib/project/commands.h"
 #include "support/recording_app.h"
 #include "support/results.h"
@@ -51,6 +52,18 @@ TEST(Project, FileFailuresCarryTheSystemsText) {
   EXPECT_EQ(error_of(project_open(dir / "missing")), "No such file or directory (os error 2)");
   EXPECT_EQ(error_of(project_save_as(dir.path().string(), "")), "Is a directory (os error 21)");
   EXPECT_EQ(error_of(project_save_as(binary + "/below", "")), "Not a directory (os error 20)");
+}
+
+TEST(Project, OneTooLargeToOpenIsRefusedBeforeItIsRead) {
+  const Sandbox box;
+  const std::string path = box / "big.kivo.json";
+  fs::resize_file(box.write("big.kivo.json", "{}"), 50'000'001);
+  const std::string refusal =
+      "The project is too large to open: 50.0 MB, where a project may have at most 50 MB";
+  EXPECT_EQ(error_of(project_open(path)), refusal);
+  EXPECT_EQ(error_of(works_upsert_from_project(std::string(50'000'001, ' '), path, {})), refusal);
+  fs::resize_file(path, 50'000'000);
+  EXPECT_EQ(must(project_open(path)).size(), 50'000'000U);
 }
 
 TEST(Project, NamesBecomeSafeFileNames) {

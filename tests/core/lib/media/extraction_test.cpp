@@ -33,7 +33,7 @@ TEST(Thumbnail, IsAVideosFrameAtOneSecondOrAPictureScaled) {
   const Sandbox box;
   const std::string of_video =
       must(ffmpeg_extract_thumbnail(make_media(box / "a.final.mp4", {counting_video(2), "", 2})));
-  EXPECT_THAT(of_video, MatchesRegex(must(user_temp_dir()).string() + R"(/a\.final_[0-9]+\.png)"));
+  EXPECT_THAT(of_video, MatchesRegex(must(run_temp_dir()).string() + R"(/a\.final_[0-9]+\.png)"));
   EXPECT_EQ(frame_shown_by(of_video), 10);
   EXPECT_EQ(width_of(of_video), 64);
   EXPECT_EQ(width_of(must(ffmpeg_extract_thumbnail(make_image(box / "Holiday.PNG")))), 320);
