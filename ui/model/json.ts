@@ -1,17 +1,25 @@
-// JSON as the core reads it. `JSON.parse` cannot tell 1.0 from 1 and takes what the core refuses
-// (a number out of range, a lone surrogate, nesting without end), so a project file is read here.
+// JSON as the core reads it. `JSON.parse` cannot tell 1.0 from 1, nor 2^64 - 1 from 2^64, and takes
+// what the core refuses (a number out of range, a lone surrogate, nesting without end), so a
+// project file is read here.
 
 /** The core refuses a document with more arrays and objects open at once. */
 const MAX_DEPTH = 127;
 
-/** The keys, or list positions, of each container whose number was written with a fraction. */
-const fractional = new WeakMap<object, Set<string>>();
+/** The largest integer below 2^64 that a double holds; the next one is 2^64. */
+export const LARGEST_U64 = 2 ** 64 - 2 ** 11;
+
+/** The keys, or list positions, of each container whose number is no integer as written. */
+const noInteger = new WeakMap<object, Set<string>>();
 /** The keys that an object holds more than once; the last value counts, as in `JSON.parse`. */
 const repeated = new WeakMap<object, Set<string>>();
 
-/** Whether the number under this key was written as no integer is: "1.0", "1e3", "-0". */
-export const writtenAsFraction = (container: object, key: string | number) =>
-  fractional.get(container)?.has(String(key)) ?? false;
+/**
+ * Whether the number under this key is no integer that the page holds as written: one written as
+ * no integer is ("1.0", "1e3", "-0"), or one above `LARGEST_U64`, which would be held as that or
+ * as 2^64.
+ */
+export const writtenAsNoInteger = (container: object, key: string | number) =>
+  noInteger.get(container)?.has(String(key)) ?? false;
 
 export const isRepeatedKey = (object: object, key: string) =>
   repeated.get(object)?.has(key) ?? false;
@@ -95,14 +103,17 @@ export function parseJson(text: string): unknown {
     return result;
   }
 
-  /** A number, and whether it was written as no integer is. */
+  /** A number, and whether it is no integer as written. */
   function number(): [number, boolean] {
     NUMBER.lastIndex = at;
     const match = NUMBER.exec(text) ?? unexpected();
     at = NUMBER.lastIndex;
     const result = Number(match[0]);
     if (!Number.isFinite(result)) fail("Number out of range");
-    return [result, match[1] !== undefined || match[2] !== undefined || Object.is(result, -0)];
+    if (match[1] !== undefined || match[2] !== undefined || Object.is(result, -0)) {
+      return [result, true];
+    }
+    return [result, result >= LARGEST_U64 && BigInt(match[0]) > BigInt(LARGEST_U64)];
   }
 
   function open<T extends object>(
@@ -131,8 +142,8 @@ export function parseJson(text: string): unknown {
   function entry(container: Record<string, unknown>, key: string) {
     skipWhiteSpace();
     if (/[-0-9]/.test(text[at] ?? "")) {
-      const [result, fraction] = number();
-      if (fraction) mark(fractional, container, key);
+      const [result, isNoInteger] = number();
+      if (isNoInteger) mark(noInteger, container, key);
       Object.defineProperty(container, key, { value: result, ...OWN });
     } else {
       Object.defineProperty(container, key, { value: value(), ...OWN });
