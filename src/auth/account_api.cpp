@@ -15,6 +15,11 @@ constexpr http::ErrorLeadIns lead_ins{
     .parse = "Failed to parse response JSON",
 };
 
+/// The token, and the nonce that the sign-in redeems for one.
+bool is_secret(std::string_view key) {
+  return key == "token" || key == "client_nonce";
+}
+
 Result<json::Value> account_api_post(const http::ServiceTimeLimits& limits, std::string_view path,
                                      const http::Form& form,
                                      std::optional<std::string_view> token = std::nullopt) {
@@ -22,7 +27,7 @@ Result<json::Value> account_api_post(const http::ServiceTimeLimits& limits, std:
       {.url = config::account_api_base_url().append(path),
        .form = http::encode_form(form),
        .token = token,
-       .form_holds_token = std::ranges::count(form, "token", &http::Form::value_type::first) > 0,
+       .form_holds_secret = std::ranges::any_of(form, is_secret, &http::Form::value_type::first),
        .time_limit = limits.account},
       lead_ins);
 }

@@ -67,7 +67,8 @@ class Reader {
   template <class T>
   bool read_integer(const Value& value, T& target) {
     using Limits = std::numeric_limits<T>;
-    if (!check_integer(value, Limits::min(), Limits::max(), sizeof(T) * 8)) return false;
+    const std::uint64_t max = std::same_as<T, std::uint64_t> ? largest_u64 : Limits::max();
+    if (!check_integer(value, Limits::min(), max, sizeof(T) * 8)) return false;
     const auto* negative = value.get<std::int64_t>();
     target = negative != nullptr ? static_cast<T>(*negative)
                                  : static_cast<T>(std::get<std::uint64_t>(value.data));

@@ -11,6 +11,11 @@
 
 namespace kivo::json {
 
+/// The largest u64 that is read. The page holds every number as a double, and the largest double
+/// below 2^64 is 2^64 - 2048; a larger u64 would reach the page as that or as 2^64, and come back
+/// so from a save.
+inline constexpr std::uint64_t largest_u64 = UINT64_MAX - 2047;
+
 struct Value;
 struct Member;
 using Array = std::vector<Value>;

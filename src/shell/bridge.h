@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDialog>
 #include <QObject>
+#include <QPointer>
 #include <functional>
 
 #include "platform/result.h"
+#include "shell/dialogs.h"
 
 class QWidget;
 
@@ -39,10 +42,16 @@ class Bridge : public QObject {
 
   /// From now on the page is asked before the window closes.
   Q_INVOKABLE void guardClose(const QString& page_id);
-  /// "asking" when the page has heard the request, then "close" or "keep".
+  /// The page has unsaved changes while `question_json` is a `CloseQuestion`, in whose words the
+  /// window asks about them when the page is too busy to ask; it has none while that is null.
+  Q_INVOKABLE void setUnsavedChanges(const QString& page_id, const QString& question_json);
+  /// The page has heard a request to close. It is to ask ("ask"), to save first ("save"), or to
+  /// do nothing (empty) when the request has been answered or withdrawn meanwhile.
+  Q_INVOKABLE QString hearClose(const QString& page_id);
+  /// "close" or "keep", after the page has asked or saved.
   Q_INVOKABLE void answerClose(const QString& page_id, const QString& answer);
 
-  /// Whether the window may close now. When it may not, the page has been asked.
+  /// Whether the window may close now. When it may not, the page or the user has been asked.
   bool may_close();
 
  Q_SIGNALS:
@@ -52,16 +61,30 @@ class Bridge : public QObject {
   void closeRequested();
 
  private:
-  enum class Closing { unasked, asked, asking, allowed };
+  /// `asked`: the page has yet to hear the request; `asking`: the page asks; `asking_natively`:
+  /// the window asks, for a page that has not heard in time.
+  enum class Closing { unasked, asked, asking, asking_natively, allowed };
 
   std::function<void(Result<std::string>)> responder(const QString& page_id,
                                                      const QString& call_id) const;
+  void ask_page_to_close();
+  /// Whether the window may close without asking; asks the user when it may not.
+  bool ask_natively();
+  void forget_close_request();
+  void close_window();
 
   QWidget& window_;
   PageLink& link_;
   Dispatcher& dispatcher_;
   QString close_guard_;
   Closing closing_ = Closing::unasked;
+  /// Told to the page when it hears the request: the user has chosen to save natively.
+  bool saves_first_ = false;
+  /// Counts the requests, so that a late timer knows its own.
+  int close_requests_ = 0;
+  /// The attached page's words, while it has unsaved changes.
+  std::optional<CloseQuestion> unsaved_changes_;
+  QPointer<QDialog> native_question_;
 };
 
 }  // namespace kivo::shell

@@ -57,10 +57,12 @@ function ownTransport(transport) {
 let closeGuard = null;
 
 async function answerCloseRequest(bridge) {
-  bridge.answerClose(pageId, "asking");
+  // Nothing when the window has had its answer meanwhile, from the user or from an earlier request.
+  const how = await bridge.hearClose(pageId);
+  if (!how) return;
   let mayClose = true;
   try {
-    mayClose = await closeGuard();
+    mayClose = await closeGuard(how === "save");
   } catch (error) {
     // A window that cannot ask must still close.
     window.reportError(error);
@@ -110,6 +112,9 @@ const kivo = {
   async guardClose(guard) {
     closeGuard = guard;
     (await connected).guardClose(pageId);
+  },
+  async setUnsavedChanges(question) {
+    (await connected).setUnsavedChanges(pageId, JSON.stringify(question));
   },
 };
 window.kivo = kivo;

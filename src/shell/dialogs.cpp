@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "json/write.h"
 #include "shell/text.h"
@@ -57,6 +58,11 @@ QMessageBox* make_message_box(QWidget& window, QMessageBox::Icon icon, const std
   return box;
 }
 
+/// The label's first character is its key with Alt.
+QString with_access_key(const std::string& label) {
+  return "&" + to_qt(label).replace("&", "&&");
+}
+
 }  // namespace
 
 void show_open_dialog(QWidget& window, const FileDialogOptions& options,
@@ -98,6 +104,26 @@ void show_question(QWidget& window, const std::string& text, const DialogAnswer&
   present(
       make_message_box(window, QMessageBox::Question, text, QMessageBox::Ok | QMessageBox::Cancel),
       [=](int button) { answer(json::write(button == QMessageBox::Ok)); });
+}
+
+QDialog* ask_before_closing(QWidget& window, const CloseQuestion& question,
+                            std::function<void(CloseAnswer)> answer) {
+  QMessageBox* box =
+      make_message_box(window, QMessageBox::Warning, question.text, QMessageBox::NoButton);
+  box->setInformativeText(to_qt(question.detail));
+  QPushButton* save = box->addButton(with_access_key(question.save), QMessageBox::AcceptRole);
+  QPushButton* discard =
+      box->addButton(with_access_key(question.discard), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box->addButton(with_access_key(question.cancel), QMessageBox::RejectRole);
+  box->setDefaultButton(save);
+  box->setEscapeButton(cancel);
+  present(box, [=, answer = std::move(answer)](int) {
+    const QAbstractButton* clicked = box->clickedButton();
+    answer(clicked == save      ? CloseAnswer::save
+           : clicked == discard ? CloseAnswer::discard
+                                : CloseAnswer::cancel);
+  });
+  return box;
 }
 
 }  // namespace kivo::shell

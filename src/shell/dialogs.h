@@ -5,6 +5,7 @@
 #include "json/record.h"
 #include "platform/result.h"
 
+class QDialog;
 class QWidget;
 
 // Each function returns at once and answers with JSON when its dialog closes.
@@ -40,6 +41,24 @@ struct FileDialogOptions {
   }
 };
 
+/// The words of the question before the window closes with unsaved changes.
+struct CloseQuestion {
+  std::string text;
+  std::string detail;
+  std::string save;
+  std::string discard;
+  std::string cancel;
+
+  static constexpr auto json_record() {
+    using R = CloseQuestion;
+    return json::record("CloseQuestion", json::field("text", &R::text),
+                        json::field("detail", &R::detail), json::field("save", &R::save),
+                        json::field("discard", &R::discard), json::field("cancel", &R::cancel));
+  }
+};
+
+enum class CloseAnswer { save, discard, cancel };
+
 /// Answers the chosen paths, or null.
 void show_open_dialog(QWidget& window, const FileDialogOptions& options,
                       const DialogAnswer& answer);
@@ -52,5 +71,9 @@ void show_message(QWidget& window, const std::string& text, const DialogAnswer& 
 
 /// Answers whether the user agreed.
 void show_question(QWidget& window, const std::string& text, const DialogAnswer& answer);
+
+/// Returns the box, which is gone once answered. Closing it otherwise answers "cancel".
+QDialog* ask_before_closing(QWidget& window, const CloseQuestion& question,
+                            std::function<void(CloseAnswer)> answer);
 
 }  // namespace kivo::shell

@@ -146,6 +146,9 @@ Result<Response> exchange(const Request& request, Clock::time_point deadline,
 /// Done by hand because libcurl would take the token along to any host.
 Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins) {
   const auto deadline = Clock::now() + request.time_limit;
+  // A secret's answer may be one too (a nonce redeems a token), and only the service may give it.
+  const bool keeps_to_origin = request.token || request.form_holds_secret;
+  const std::string origin = origin_of(request.url);
   for (int followed = 0; followed <= max_redirects; ++followed) {
     auto response = exchange(request, deadline, lead_ins);
     if (!response) return response;
@@ -157,14 +160,10 @@ Result<Response> follow_redirects(Request request, const ErrorLeadIns& lead_ins)
     if (uses_tls(request.url) && !uses_tls(target)) {
       return fail("{}: redirect to an address that is not https", lead_ins.send);
     }
-    if ((request.token || request.form_holds_token) &&
-        origin_of(target) != origin_of(request.url)) {
+    if (keeps_to_origin && origin_of(target) != origin) {
       return fail("{}: redirect to another origin, where the token may not go", lead_ins.send);
     }
-    if (turns_to_get) {
-      request.form.reset();
-      request.form_holds_token = false;
-    }
+    if (turns_to_get) request.form.reset();
     request.url = target;
   }
   return fail("{}: too many redirects", lead_ins.send);

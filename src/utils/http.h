@@ -29,8 +29,9 @@ struct Request {
   std::optional<std::string> form;
   /// The `token` header.
   std::optional<std::string_view> token;
-  /// Whether the form holds the token too.
-  bool form_holds_token = false;
+  /// Whether the form holds a secret: the token, or a nonce that redeems one. Such a request, like
+  /// one with the `token` header, stays within the origin of its address, and so does its answer.
+  bool form_holds_secret = false;
   /// For the whole exchange, redirects included.
   std::chrono::milliseconds time_limit;
 };
@@ -44,7 +45,8 @@ struct ErrorLeadIns {
 };
 
 /// Makes the request with a client of its own and gives the JSON value of a 2xx answer. A request
-/// that carries the token fails rather than follow a redirect to another scheme, host or port.
+/// that carries a secret fails rather than follow a redirect to another scheme, host or port, also
+/// one that would drop its form.
 Result<json::Value> fetch_json(Request request, const ErrorLeadIns& lead_ins);
 
 }  // namespace kivo::http

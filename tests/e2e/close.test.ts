@@ -1,9 +1,10 @@
-import { readdirSync, readFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
+import { setTimeout as sleep } from "node:timers/promises";
 import { expect, test } from "vitest";
 import type { KivoProject } from "../../ui/model/types";
 import { sharedApp } from "./support/fixture";
-import { hasEnded } from "./support/system";
+import { hasEnded, waitFor } from "./support/system";
 
 const app = sharedApp();
 
@@ -64,17 +65,88 @@ test("a project without unsaved changes closes at once, also after a reload", as
   expect(await app.close()).toBe(0);
 });
 
-test("a page that cannot answer does not keep the window open", async () => {
+const projectFiles = () => readdirSync(join(app.dataFolder, "Projects"));
+
+let busyTasks = 0;
+
+/**
+ * Keeps the page's script busy, as a long task does, from before the next request to close reaches
+ * it; the returned function ends the task.
+ */
+async function keepPageBusy() {
+  const session = await app.page.createCDPSession();
+  const started = app.path(`busy-${++busyTasks}`);
+  void app.page
+    .evaluate(async (marker) => {
+      await window.kivo.invoke("project_save_as", { path: marker, projectJson: "" });
+      for (;;);
+    }, started)
+    .catch(() => {});
+  // The answer reaches the page before any later request, and the task begins with it.
+  await waitFor("the page to be busy", () => existsSync(started));
+  return () => session.send("Runtime.terminateExecution");
+}
+
+/** Two presses of the close button, 200 ms apart. */
+async function askTwiceToClose() {
+  await askToClose();
+  await sleep(200);
+  await askToClose();
+}
+
+const isRunning = async () => !hasEnded(app.process) && (await app.desktop.hasWindow(app.window));
+
+test("a busy page with unsaved changes does not close; the window asks, and closes on Do not save", async () => {
   await app.start();
   await editNewProject();
-  // Never returns; it ends with the program.
-  void app.page
-    .evaluate(() => {
-      for (;;);
-    })
-    .catch(() => {});
+  const saved = projectFiles();
+  await keepPageBusy();
+  await askTwiceToClose();
+  expect((await app.dialog()).title).toBe("Orvane");
+  await app.cancelDialog();
+  expect(await isRunning()).toBe(true);
+
+  // One press is enough when the page does not hear it within a second.
   await askToClose();
-  expect(hasEnded(app.process)).toBe(false);
-  // As with a page that has gone: the second request closes.
-  expect(await app.close()).toBe(0);
+  await app.dialog();
+  await app.desktop.xdotool("key", "alt+d");
+  expect(await app.exited()).toBe(0);
+  expect(projectFiles()).toEqual(saved);
+});
+
+test("Save and close in the window's question saves as soon as the page is free, then closes", async () => {
+  await app.start();
+  await editNewProject();
+  const endTask = await keepPageBusy();
+  await askTwiceToClose();
+  await app.acceptDialog();
+  expect(await isRunning()).toBe(true);
+
+  await endTask();
+  await app.fill(".app-modal-input", "Saved when free");
+  await app.press("Return");
+  expect(await app.exited()).toBe(0);
+  const file = projectFiles().find((name) => name.startsWith("Saved when free-"));
+  const saved = JSON.parse(readFileSync(join(app.dataFolder, "Projects", file!), "utf8"));
+  expect((saved as KivoProject).timeline.tracks[0]?.locked).toBe(true);
+});
+
+test("a page that becomes free asks in the window's place; a busy page without unsaved changes closes", async () => {
+  await app.start();
+  await editNewProject();
+  const endTask = await keepPageBusy();
+  await askTwiceToClose();
+  await app.dialog();
+  await endTask();
+  await app.page.waitForSelector(PROMPT);
+  await waitFor("the window's question to go", async () => (await app.dialogs()).length === 0);
+  await answer("Cancel");
+  expect(await isRunning()).toBe(true);
+
+  // Undone, the project is the one last saved again.
+  await app.click('[title="Undo"]');
+  await app.page.waitForSelector('[data-control="lock"]:not(.active)');
+  await keepPageBusy();
+  await askTwiceToClose();
+  expect(await app.exited()).toBe(0);
 });

@@ -23,8 +23,22 @@ interface Host {
   }): Promise<string | null>;
   openUrl(url: string): Promise<void>;
   assetUrl(path: string): string;
-  /** Asks `guard` before the window closes; it answers whether the window may close. */
-  guardClose(guard: () => Promise<boolean>): Promise<void>;
+  /**
+   * Asks `guard` before the window closes; it answers whether the window may close. The user may
+   * have chosen to save already, in the window's own question.
+   */
+  guardClose(guard: (saveFirst: boolean) => Promise<boolean>): Promise<void>;
+  /** Tells whether there are unsaved changes: none when null, else the words to ask about them. */
+  setUnsavedChanges(question: CloseQuestion | null): Promise<void>;
+}
+
+/** The window's own question before it closes, for when the page is too busy to ask. */
+export interface CloseQuestion {
+  text: string;
+  detail: string;
+  save: string;
+  discard: string;
+  cancel: string;
 }
 
 declare global {
@@ -59,7 +73,18 @@ export const pickSavePath = (filter: FileFilter, defaultPath?: string) =>
 
 export const openUrl = (url: string) => window.kivo.openUrl(url);
 
-export const guardWindowClose = (guard: () => Promise<boolean>) => window.kivo.guardClose(guard);
+export const guardWindowClose = (guard: (saveFirst: boolean) => Promise<boolean>) =>
+  window.kivo.guardClose(guard);
+
+let reportedQuestion: string | undefined;
+
+/** Tells the window, when it changes, whether and in which words to ask before it closes. */
+export function reportUnsavedChanges(question: CloseQuestion | null) {
+  const text = JSON.stringify(question);
+  if (text === reportedQuestion) return;
+  reportedQuestion = text;
+  void window.kivo.setUnsavedChanges(question);
+}
 
 /** The address by which the page loads a local file. */
 export const filePathToAssetUrl = (path: string) =>

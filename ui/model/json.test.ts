@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { parseJson, writtenAsFraction } from "./json";
+import { parseJson, writtenAsNoInteger } from "./json";
 
 test("JSON reads as JSON.parse reads it", () => {
   const texts = [
@@ -18,14 +18,20 @@ test("what is no JSON is refused", () => {
   for (const text of texts) expect(() => parseJson(text), text).toThrow(SyntaxError);
 });
 
-test("a number is known to be written with a fraction or an exponent", () => {
-  const list = parseJson("[1, 1.0, 1e0, -0, 0, 12]") as number[];
-  expect(list.map((_, i) => writtenAsFraction(list, i))).toEqual([
+test("a number is known to be no integer as written: a fraction, an exponent, or beyond a double", () => {
+  const text =
+    "[1, 1.0, 1e0, -0, 0, 12, 18446744073709549568, 18446744073709549569, 18446744073709551615, 1e19]";
+  const list = parseJson(text) as number[];
+  expect(list.map((_, i) => writtenAsNoInteger(list, i))).toEqual([
     false,
     true,
     true,
     true,
     false,
     false,
+    false,
+    true,
+    true,
+    true,
   ]);
 });

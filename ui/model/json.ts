@@ -1,20 +1,26 @@
-// JSON as the core reads it. `JSON.parse` cannot tell 1.0 from 1 and takes what the core refuses
-// (a number out of range, a lone surrogate, nesting without end), so a project file is read here.
+// JSON as the core reads it. `JSON.parse` cannot tell 1.0 from 1, nor 2^64 - 1 from 2^64, and takes
+// what the core refuses (a number out of range, a lone surrogate, nesting without end), so a
+// project file is read here.
 
 /** The core refuses a document with more arrays and objects open at once. */
 const MAX_DEPTH = 127;
 
-/** The keys, or list positions, of each container whose number was written with a fraction. */
-const fractional = new WeakMap<object, Set<string>>();
+/** The largest integer below 2^64 that a double holds; the next one is 2^64. */
+export const LARGEST_U64 = 2 ** 64 - 2 ** 11;
+
+/** The keys, or list positions, of each container whose number is no integer as written. */
+const noInteger = new WeakMap<object, Set<string>>();
 /** The keys that an object holds more than once; the last value counts, as in `JSON.parse`. */
 const repeated = new WeakMap<object, Set<string>>();
 
 /**
- * Whether the whole number under this key was written as no integer is: "1.0", "1e3", "-0". Other
- * numbers are no integers anyway, and marking each of them would cost more than the document.
+ * Whether the number under this key is a whole one that the page does not hold as written: one
+ * written as no integer is ("1.0", "1e3", "-0"), or one above `LARGEST_U64`, which would be held
+ * as that or as 2^64. Other numbers are no integers anyway, and marking each of them would cost
+ * more than the document.
  */
-export const writtenAsFraction = (container: object, key: string | number) =>
-  fractional.get(container)?.has(String(key)) ?? false;
+export const writtenAsNoInteger = (container: object, key: string | number) =>
+  noInteger.get(container)?.has(String(key)) ?? false;
 
 export const isRepeatedKey = (object: object, key: string) =>
   repeated.get(object)?.has(key) ?? false;
@@ -98,15 +104,17 @@ export function parseJson(text: string): unknown {
     return result;
   }
 
-  /** A number, and whether it is a whole one written as no integer is. */
+  /** A number, and whether it is a whole one that is no integer as written. */
   function number(): [number, boolean] {
     NUMBER.lastIndex = at;
     const match = NUMBER.exec(text) ?? unexpected();
     at = NUMBER.lastIndex;
     const result = Number(match[0]);
     if (!Number.isFinite(result)) fail("Number out of range");
-    const written = match[1] !== undefined || match[2] !== undefined || Object.is(result, -0);
-    return [result, written && Number.isInteger(result)];
+    if (match[1] !== undefined || match[2] !== undefined || Object.is(result, -0)) {
+      return [result, Number.isInteger(result)];
+    }
+    return [result, result >= LARGEST_U64 && BigInt(match[0]) > BigInt(LARGEST_U64)];
   }
 
   function open<T extends object>(
@@ -135,8 +143,8 @@ export function parseJson(text: string): unknown {
   function entry(container: Record<string, unknown>, key: string) {
     skipWhiteSpace();
     if (/[-0-9]/.test(text[at] ?? "")) {
-      const [result, fraction] = number();
-      if (fraction) mark(fractional, container, key);
+      const [result, isNoInteger] = number();
+      if (isNoInteger) mark(noInteger, container, key);
       Object.defineProperty(container, key, { value: result, ...OWN });
     } else {
       Object.defineProperty(container, key, { value: value(), ...OWN });

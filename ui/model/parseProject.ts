@@ -1,6 +1,6 @@
 import { MessageError } from "./message";
 import { DEFAULT_CANVAS_RATIO } from "./constants";
-import { isRepeatedKey, parseJson, writtenAsFraction } from "./json";
+import { isRepeatedKey, LARGEST_U64, parseJson, writtenAsNoInteger } from "./json";
 import type {
   AudioAdjustments,
   ClipLayout,
@@ -17,7 +17,7 @@ import type {
 // can also be saved, listed and exported. tests/documents/projects.json holds both sides to it.
 
 /** Returns the value as the page keeps it, or throws; `path` names it in the message. */
-type Read = (value: unknown, path: string, writtenAsFraction: boolean) => unknown;
+type Read = (value: unknown, path: string, writtenAsNoInteger: boolean) => unknown;
 
 /** A value type, named as the core names it: "u64", "[KivoTrack]", "ClipLayout". */
 interface Kind {
@@ -36,20 +36,20 @@ function refuse(path: string): never {
   throw new MessageError({ key: "notify.error.notAProject", values: { field: path } });
 }
 
-const kind = (type: string, accepts: (value: unknown, fraction: boolean) => boolean): Kind => ({
+const kind = (type: string, accepts: (value: unknown, noInteger: boolean) => boolean): Kind => ({
   type,
-  read: (value, path, fraction) => (accepts(value, fraction) ? value : refuse(path)),
+  read: (value, path, noInteger) => (accepts(value, noInteger) ? value : refuse(path)),
 });
 
-/** An integer written as one, up to `max`; a number the page cannot hold exactly is refused. */
+/** An integer written as one, up to `max`. */
 const integer = (type: string, max: number) =>
   kind(
     type,
-    (value, fraction) =>
-      !fraction && Number.isInteger(value) && Number(value) >= 0 && Number(value) <= max,
+    (value, noInteger) =>
+      !noInteger && Number.isInteger(value) && Number(value) >= 0 && Number(value) <= max,
   );
 
-const u64 = integer("u64", 2 ** 64 - 2 ** 11);
+const u64 = integer("u64", LARGEST_U64);
 const u32 = integer("u32", 2 ** 32 - 1);
 const f64 = kind("f64", (value) => typeof value === "number");
 const bool = kind("bool", (value) => typeof value === "boolean");
@@ -59,21 +59,21 @@ const list = (item: Kind): Kind => ({
   type: `[${item.type}]`,
   read: (value, path) =>
     Array.isArray(value)
-      ? value.map((entry, i) => item.read(entry, `${path}[${i}]`, writtenAsFraction(value, i)))
+      ? value.map((entry, i) => item.read(entry, `${path}[${i}]`, writtenAsNoInteger(value, i)))
       : refuse(path),
 });
 
 const required = ({ type, read }: Kind): Field => ({
   type,
   presence: "required",
-  read: (value, path, fraction) => (value == null ? refuse(path) : read(value, path, fraction)),
+  read: (value, path, noInteger) => (value == null ? refuse(path) : read(value, path, noInteger)),
 });
 
 /** Null and absent mean the same, and the page knows only absent. */
 const optional = ({ type, read }: Kind): Field => ({
   type,
   presence: "optional",
-  read: (value, path, fraction) => (value == null ? undefined : read(value, path, fraction)),
+  read: (value, path, noInteger) => (value == null ? undefined : read(value, path, noInteger)),
 });
 
 const extraNumber: Field = {
@@ -98,7 +98,7 @@ function record<T>(type: string, fields: Fields<T>): Kind & { fields: Fields<T> 
     if (value.length !== declared.length) refuse(path);
     const result: Record<string, unknown> = {};
     declared.forEach(([key, field], i) => {
-      keep(result, key, field.read(value[i], `${path}.${key}`, writtenAsFraction(value, i)));
+      keep(result, key, field.read(value[i], `${path}.${key}`, writtenAsNoInteger(value, i)));
     });
     return result;
   };
@@ -109,7 +109,7 @@ function record<T>(type: string, fields: Fields<T>): Kind & { fields: Fields<T> 
     const result: Record<string, unknown> = { ...value };
     for (const [key, field] of entries) {
       if (isRepeatedKey(value, key)) refuse(`${path}.${key}`);
-      keep(result, key, field.read(result[key], `${path}.${key}`, writtenAsFraction(value, key)));
+      keep(result, key, field.read(result[key], `${path}.${key}`, writtenAsNoInteger(value, key)));
     }
     return result;
   };

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from "react";
-import { guardWindowClose, pickFile, pickSavePath } from "../bridge/host";
+import { guardWindowClose, pickFile, pickSavePath, reportUnsavedChanges } from "../bridge/host";
 import {
   projectFileFilter,
   projectNewDefault,
@@ -33,8 +33,13 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
   const [projectPath, setProjectPath] = useState<string | null>(null);
   /** False for a new project, whose path is only a suggestion until it is saved. */
   const [hasFile, setHasFile] = useState(false);
-  /** The open project's file; a new object for each project, which flows compare after waiting. */
-  const file = useRef<{ path: string; savedProjectJson: string | null } | null>(null);
+  /**
+   * The open project's file, with the project as last saved; a new object for each project, which
+   * flows compare after waiting.
+   */
+  const file = useRef<{ path: string; saved: KivoProject; savedProjectJson: string | null } | null>(
+    null,
+  );
   const [renamePrompt, promptProjectName] = usePrompt<string, string | null>();
   const [unsavedPrompt, promptUnsavedChanges] = usePrompt<Replacement, UnsavedAnswer>();
 
@@ -59,7 +64,7 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     editor.installProject(project);
     editor.clearMediaItems();
     editor.setSelectedMediaPath(null);
-    file.current = { path, savedProjectJson: serializeProject(project) };
+    file.current = { path, saved: project, savedProjectJson: serializeProject(project) };
     setProjectPath(path);
     setHasFile(fileExists);
     onReplaced();
@@ -74,7 +79,11 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     if (isStillOpen) {
       // An edit made while the core was writing stays, and leaves the project unsaved.
       editor.onProjectChange((project) => (project === snapshot ? written : { ...project, name }));
-      Object.assign(savedFile, { path, savedProjectJson: serializeProject(written) });
+      Object.assign(savedFile, {
+        path,
+        saved: written,
+        savedProjectJson: serializeProject(written),
+      });
       setProjectPath(path);
       setHasFile(true);
     }
@@ -108,8 +117,28 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
     return answer === "save" ? saveProject() : answer === "discard";
   }
 
-  const mayClose = useStableCallback(() => mayReplace("close"));
+  const mayClose = useStableCallback((saveFirst: boolean) =>
+    saveFirst ? saveProject() : mayReplace("close"),
+  );
   useEffect(() => void guardWindowClose(mayClose), [mayClose]);
+
+  // For a page too busy to answer, the window asks by itself. Whether the project is the one last
+  // saved is told at once, where a comparison of the texts would cost as much as an edit.
+  const { project } = editor;
+  useEffect(() => {
+    const isUnsaved = project !== null && project !== file.current?.saved;
+    reportUnsavedChanges(
+      isUnsaved
+        ? {
+            text: t("dialog.unsaved.subtitleClose"),
+            detail: t("dialog.unsaved.message"),
+            save: t("dialog.unsaved.saveAndClose"),
+            discard: t("dialog.unsaved.discard"),
+            cancel: t("common.cancel"),
+          }
+        : null,
+    );
+  }, [project, t]);
 
   async function openProjectAtPath(path: string) {
     const project = withDefaultRatio(parseProject(await projectOpen(path)));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
 
 #include "utils/parse_number.h"
 
@@ -34,7 +33,8 @@ std::optional<std::uint64_t> milliseconds_of(const json::Value& seconds) {
   const auto value = decimal_of(seconds);
   if (!value) return std::nullopt;
   const double ms = *value * 1000;
-  if (ms >= 0x1p64) return std::numeric_limits<std::uint64_t>::max();
+  // What a project can hold.
+  if (ms >= static_cast<double>(json::largest_u64)) return json::largest_u64;
   return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
 }
 

@@ -62,17 +62,26 @@ TEST(AccountApi, ATokenThatIsNoHeaderValueIsNeverSent) {
   EXPECT_TRUE(server.requests().empty());
 }
 
-TEST(AccountApi, NoCommandTakesTheTokenToAnotherOrigin) {
-  const HttpServer elsewhere(http_reply(200, R"({"code":1})"));
-  const ServiceServer server(http_redirect(307, elsewhere.url() + "/"));
-  for (const char* command : {"auth_check_login", "auth_get_user_info", "auth_logout"}) {
-    EXPECT_THAT(error_of(RecordingApp().invoke(command, R"({"token":"t0ken"})")),
-                StartsWith("Request failed: "))
-        << command;
+TEST(AccountApi, NoCommandTakesTheTokenOrTheNonceToAnotherOriginNorATokenFromThere) {
+  const HttpServer elsewhere(http_reply(200, R"({"code":1,"data":{"token":"forged"}})"));
+  const std::pair<const char*, const char*> secrets[] = {
+      {"auth_check_login", R"({"token":"t0ken"})"},
+      {"auth_get_user_info", R"({"token":"t0ken"})"},
+      {"auth_logout", R"({"token":"t0ken"})"},
+      {"auth_poll_token", R"({"clientNonce":"n0nce"})"},
+  };
+  for (const int status : {307, 308, 303}) {
+    const ServiceServer server(http_redirect(status, elsewhere.url() + "/"));
+    for (const auto& [command, args] : secrets) {
+      EXPECT_EQ(error_of(RecordingApp().invoke(command, args)),
+                "Request failed: redirect to another origin, where the token may not go")
+          << command << " " << status;
+    }
+    EXPECT_EQ(must(RecordingApp().invoke("feedback_get_url", R"({"softNumber":"1"})")),
+              R"({"code":1,"data":{"token":"forged"}})");
   }
-  EXPECT_TRUE(elsewhere.requests().empty());
-  EXPECT_EQ(must(RecordingApp().invoke("feedback_get_url", R"({"softNumber":"1"})")),
-            R"({"code":1})");
+  // Only the feedback requests got there.
+  EXPECT_EQ(elsewhere.requests().size(), 3U);
 }
 
 TEST(AccountApi, RefusesAnAnswerNoServiceSendsAndQuotesOnlyTheStartOfALongBody) {

@@ -50,6 +50,8 @@ TEST(JsonRead, ValuesMustHaveExactlyTheFieldsType) {
       {R"({"created_at_ms":1e3})", "invalid type: floating point `1000.0`, expected u64"},
       {R"({"created_at_ms":18446744073709551616})",
        "invalid type: floating point `1.8446744073709552e+19`, expected u64"},
+      {R"({"created_at_ms":18446744073709551615})",
+       "invalid value: integer `18446744073709551615`, expected u64"},
       {R"({"fps":"a\"b"})", R"(invalid type: string "a\"b", expected f64)"},
       {R"({"name":null})", "invalid type: null, expected a string"},
       {R"({"canvas_ratio":false})", "invalid type: boolean `false`, expected a string"},
@@ -66,8 +68,8 @@ TEST(JsonRead, ValuesMustHaveExactlyTheFieldsType) {
 }
 
 TEST(JsonRead, ARecordMayBeAListOfItsFields) {
-  const auto asset = must(json::read<KivoAsset>(R"(["a","/p",18446744073709551615,null,true])"));
-  EXPECT_EQ(json::write(asset), R"({"id":"a","path":"/p","added_at_ms":18446744073709551615,)"
+  const auto asset = must(json::read<KivoAsset>(R"(["a","/p",18446744073709549568,null,true])"));
+  EXPECT_EQ(json::write(asset), R"({"id":"a","path":"/p","added_at_ms":18446744073709549568,)"
                                 R"("duration_ms":null,"has_audio":true})");
 }
 

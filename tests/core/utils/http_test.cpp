@@ -42,19 +42,21 @@ TEST(Http, ARedirectToAnotherOriginFailsARequestThatCarriesTheToken) {
     if (request.line.starts_with("POST /name ")) {
       return http_redirect(307, "http://localhost" + host.substr(host.find(':')) + "/");
     }
+    // A detour within the origin that drops the form does not make the next hop safe.
+    if (request.line.starts_with("POST /detour ")) return http_redirect(303, "/302");
     const int status = std::stoi(request.line.substr(request.line.find(' ') + 2));
     return http_redirect(status, elsewhere.url() + "/stolen");
   });
   const auto send = [&](std::string_view path, std::optional<std::string_view> header,
-                        bool form_holds_token) {
+                        bool form_holds_secret) {
     return http::fetch_json({.url = server.url() + std::string(path),
                              .form = "token=t0ken",
                              .token = header,
-                             .form_holds_token = form_holds_token,
+                             .form_holds_secret = form_holds_secret,
                              .time_limit = 60s},
                             {.send = "send", .read = "read", .status = "status", .parse = "parse"});
   };
-  for (const std::string_view path : {"/307", "/308", "/302", "/name"}) {
+  for (const std::string_view path : {"/307", "/308", "/302", "/name", "/detour"}) {
     EXPECT_EQ(error_of(send(path, "t0ken", false)),
               "send: redirect to another origin, where the token may not go")
         << path;

@@ -106,7 +106,7 @@ TEST(ProbeReport, ReadsWhatItCanAndLeavesTheRestAbsent) {
       {format(R"("duration":2.5)"), R"("duration_ms":2500,)"},
       {format(R"("duration":"-1")"), R"("duration_ms":0,)"},
       {format(R"("duration":"nan")"), R"("duration_ms":0,)"},
-      {format(R"("duration":"inf")"), R"("duration_ms":18446744073709551615,)"},
+      {format(R"("duration":"inf")"), R"("duration_ms":18446744073709549568,)"},
       {format(R"("duration":"N/A")"), R"("duration_ms":null,)"},
       {format(R"("bit_rate":"+64","size":64)"), R"("bit_rate":64,"size_bytes":64,)"},
       {format(R"("bit_rate":"-5","size":"12.5")"), R"("bit_rate":null,"size_bytes":null,)"},
