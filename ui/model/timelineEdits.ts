@@ -8,6 +8,7 @@ import {
   projectFps,
   projectRatio,
   randomSuffix,
+  sourceTimeMs,
   withTracks,
 } from "./project";
 import { snapToFrame } from "./timecode";
@@ -22,7 +23,7 @@ function splitClip(clip: KivoClip, atMs: number): KivoClip[] {
     id: `clip-${Date.now()}-${randomSuffix(5)}-${randomSuffix(3)}`,
     start_ms: atMs,
     duration_ms: clip.duration_ms - offsetMs,
-    in_ms: clip.in_ms + Math.round(offsetMs * clipSpeed(clip)),
+    in_ms: Math.round(sourceTimeMs(clip, atMs)),
   };
   return [{ ...clip, duration_ms: offsetMs }, right];
 }

@@ -299,8 +299,8 @@ TEST(ExportFont, BoldNeedsTheDefaultFont) {
 }
 
 TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
-  // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart.
-  // "_" marks a y that is a baseline.
+  // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart, whose
+  // baseline lies 45 below their top. "_" marks a y that is a baseline.
   const auto place = [](ClipLayout layout, const std::string& align, bool measured) {
     layout.w = 400.0 / 960;
     layout.h = 0.5;
@@ -313,17 +313,18 @@ TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
       layout.char_y_offsets_ref = {{0, 100}};
     }
     std::string placed;
-    for (const TextRun& run : place_text("aé\nc", layout, {960, 400}).runs) {
+    for (const TextRun& run :
+         place_text("aé\nc", layout, {960, 400}, {.ascent = 0.8, .descent = 0.2}).runs) {
       placed += fmt::format("{}@{},{} ", run.text, run.x, replace_all(run.y, "-ascent", "_"));
     }
     return placed;
   };
   const ClipLayout spaced{.letter_spacing = 20};
   const ClipLayout italic{.font_style = "Italic"};
-  EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,50.0 c@(400.0-tw)/2,110.0 ");
-  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,91.8_ c@400.0-tw,151.8_ ");
-  EXPECT_EQ(place(spaced, "right", false), "a@0.0,94.0_ é@60.0,94.0_ c@0.0,154.0_ ");
-  EXPECT_EQ(place(spaced, "right", true), "a@305.0,91.8_ é@335.0,91.8_ c@300.0,151.8_ ");
+  EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,85.0_ c@(400.0-tw)/2,145.0_ ");
+  EXPECT_EQ(place({.line_height = 2}, "right", true), "aé@400.0-tw,65.0_ c@400.0-tw,165.0_ ");
+  EXPECT_EQ(place(spaced, "right", false), "a@0.0,85.0_ é@60.0,85.0_ c@0.0,145.0_ ");
+  EXPECT_EQ(place(spaced, "right", true), "a@305.0,85.0_ é@335.0,85.0_ c@300.0,145.0_ ");
   EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,83.0_ é@62.5,144.0_ c@2.5,83.0_ ");
   EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,93.0_ é@365.8,144.0_ c@295.0,93.0_ ");
   EXPECT_EQ(place(italic, "vertical-center", true),
