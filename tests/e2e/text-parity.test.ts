@@ -116,7 +116,7 @@ const average = (values: number[]) => values.reduce((a, b) => a + b) / values.le
 
 interface Look {
   glyphs: InkBox;
-  outline?: number[];
+  outline: number[];
 }
 
 function titleLook(frame: Frame): Look {
@@ -143,6 +143,16 @@ function shadeOf({ width, height, rgb }: Frame, glyphs: InkBox) {
     }
   }
   return { perPixel: mass / (width * height), y: (moment / mass / height) * EXPORT.height };
+}
+
+interface CueLook {
+  glyphs: InkBox;
+  shade: ReturnType<typeof shadeOf>;
+}
+
+function cueLook(frame: Frame): CueLook {
+  const box = inkBox(frame, isWhite);
+  return { glyphs: toExport(box), shade: shadeOf(frame, box) };
 }
 
 describe.each([
@@ -187,7 +197,11 @@ describe.each([
       tolerance(previewPixels),
     );
 
-  const expectAlike = (shown: Look, written: Look, previewPixels: number) => {
+  const expectAlike = (
+    shown: { glyphs: InkBox },
+    written: { glyphs: InkBox },
+    previewPixels: number,
+  ) => {
     for (const side of ["left", "right", "top", "bottom"] as const) {
       expectNear(shown.glyphs[side], written.glyphs[side], previewPixels, `the ${side} edge`);
     }
@@ -198,10 +212,10 @@ describe.each([
     async ({ index }) => {
       await showFrame(app, caseFrame(index));
       const written = titleLook(exported[index]!);
-      expect(average(written.outline!)).toBeCloseTo(OUTLINE_PX, -0.5);
+      expect(average(written.outline)).toBeCloseTo(OUTLINE_PX, -0.5);
       const shown = titleLook(await previewedFrame(app));
       expectAlike(shown, written, 2);
-      expectNear(average(shown.outline!), average(written.outline!), 1, "the outline's width");
+      expectNear(average(shown.outline), average(written.outline), 1, "the outline's width");
     },
   );
 
@@ -209,16 +223,16 @@ describe.each([
     "the cue $text",
     async ({ index }) => {
       await showFrame(app, caseFrame(index));
-      const [shown, written] = [await previewedFrame(app), exported[index]!].map((frame) => {
-        const box = inkBox(frame, isWhite);
-        return { glyphs: toExport(box), shade: shadeOf(frame, box) };
-      });
+      const [shown, written] = [await previewedFrame(app), exported[index]!].map(cueLook) as [
+        CueLook,
+        CueLook,
+      ];
       // Ten pixels high in the small window.
-      expectAlike(shown!, written!, 3);
+      expectAlike(shown, written, 3);
       // A soft shadow, as dark, and as far below the glyphs.
-      expect(written!.shade.perPixel / shown!.shade.perPixel).toBeGreaterThan(0.6);
-      expect(written!.shade.perPixel / shown!.shade.perPixel).toBeLessThan(1.6);
-      const below = ({ glyphs, shade }: typeof shown) => shade.y - (glyphs.top + glyphs.bottom) / 2;
+      expect(written.shade.perPixel / shown.shade.perPixel).toBeGreaterThan(0.6);
+      expect(written.shade.perPixel / shown.shade.perPixel).toBeLessThan(1.6);
+      const below = ({ glyphs, shade }: CueLook) => shade.y - (glyphs.top + glyphs.bottom) / 2;
       expectNear(below(shown), below(written), 1.5, "the shadow's drop");
     },
   );

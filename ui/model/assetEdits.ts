@@ -4,7 +4,6 @@ import { clamp } from "./math";
 import { layoutForPicture } from "./moveClip";
 import {
   clipEndMs,
-  clipSpeed,
   findAsset,
   findClip,
   randomSuffix,

@@ -1,5 +1,5 @@
 import { DEFAULT_FONT_FAMILY } from "./constants";
-import type { ClipLayout, TextAlign } from "./types";
+import type { ClipLayout } from "./types";
 
 /**
  * What a text clip shows for a style value that its layout lacks. The export fills them in alike:
@@ -8,11 +8,11 @@ import type { ClipLayout, TextAlign } from "./types";
 export const TEXT_DEFAULTS = {
   fontSize: 50,
   fontFamily: DEFAULT_FONT_FAMILY,
-  fontWeight: "normal",
-  fontStyle: "normal",
+  fontWeight: "normal" as NonNullable<ClipLayout["fontWeight"]>,
+  fontStyle: "normal" as NonNullable<ClipLayout["fontStyle"]>,
   lineHeight: 1.2,
   letterSpacing: 0,
-  textAlign: "center" as TextAlign,
+  textAlign: "center" as NonNullable<ClipLayout["textAlign"]>,
   textColor: "#ffffff",
   backgroundColor: "#000000",
   backgroundColorOpacity: 50,

@@ -3,7 +3,6 @@ import { ratioValueToNumber, refitLayoutForRatio } from "./layout";
 import {
   changed,
   clipEndMs,
-  clipSpeed,
   mapClips,
   projectFps,
   projectRatio,
