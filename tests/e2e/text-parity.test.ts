@@ -46,6 +46,7 @@ const TITLES: TitleCase[] = [
   ["DejaVu", "Kivo jig", "dejavu", {}],
   ["Noto CJK", "Kivo 中文 jig", "noto", {}],
   ["the default font, small", "Small type, jig", null, { fontSize: 60 }],
+  ["a size of 0, which is the default", "Kivo jig", null, { fontSize: 0 }],
 ];
 
 const CUES = ["A cue at the foot", "Two lines\nof a cue", "Ägypten, jig 中文"];

@@ -66,9 +66,10 @@ std::string header(const SubtitleFrame& frame) {
       "Style: Cue,{},{:.3f},{},{},{},{},0,0,0,0,100,100,0,0,1,0,0,2,{},{},0,1\n\n"
       "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
       "Text\n",
-      round_to_int(frame.width), round_to_int(frame.height), frame.family, size, colour("00FFFFFF"),
-      colour("00FFFFFF"), colour("00000000"), colour("33000000"), round_to_int(margin),
-      round_to_int(margin));
+      // A comma would end the style's field.
+      round_to_int(frame.width), round_to_int(frame.height), replace_all(frame.family, ",", " "),
+      size, colour("00FFFFFF"), colour("00FFFFFF"), colour("00000000"), colour("33000000"),
+      round_to_int(margin), round_to_int(margin));
 }
 
 /// Each line stands on its own baseline, as the page sets the lines of a cue: libass would set
