@@ -10,6 +10,12 @@ std::uint64_t clip_end_ms(const KivoClip& clip) {
   return clip.start_ms + std::min(clip.duration_ms, room);
 }
 
+double source_time_ms(const KivoClip& clip, double timeline_ms) {
+  const double speed = clip.speed.value_or(1);
+  return static_cast<double>(clip.in_ms) +
+         (timeline_ms - static_cast<double>(clip.start_ms)) * (speed == 0 ? 1 : speed);
+}
+
 std::uint64_t project_duration_ms(const KivoProject& project) {
   std::uint64_t duration_ms = 0;
   for (const KivoTrack& track : project.timeline.tracks) {

@@ -226,6 +226,10 @@ struct KivoProject {
 /// Where the clip ends on the timeline; saturates instead of wrapping round.
 std::uint64_t clip_end_ms(const KivoClip& clip);
 
+/// The time of the clip's source, in milliseconds, that shows at a time of the timeline. The page
+/// reckons alike: tests/documents/clip-rules.json holds both sides to it.
+double source_time_ms(const KivoClip& clip, double timeline_ms);
+
 /// The latest end of any clip; 0 without clips.
 std::uint64_t project_duration_ms(const KivoProject& project);
 

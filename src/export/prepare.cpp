@@ -41,6 +41,12 @@ Result<std::string> locate_font(const std::string& stored_path) {
   return file;
 }
 
+/// A font whose tables cannot be read is set as the default font is.
+FontMetrics metrics_of_font(const std::string& file) {
+  const auto metrics = read_font_metrics(file);
+  return metrics ? *metrics : ExportEnvironment{}.font_metrics(file);
+}
+
 /// Named by the time, but never like the file of a cancelled export that is about to be deleted.
 fs::path unused_temp_file(const fs::path& folder, std::string_view stem, std::string_view suffix) {
   for (std::uint64_t stamp = now_ms();; ++stamp) {
@@ -63,7 +69,12 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
   const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
   environment.locate_font = locate_font;
-  environment.subtitle_path = unused_temp_file(*folder, "temp_subtitles", ".srt");
+  environment.font_metrics = metrics_of_font;
+  if (const auto font = installed_subtitle_font()) {
+    environment.subtitle_font = *font;
+    environment.subtitle_metrics = metrics_of_font(font->file);
+  }
+  environment.subtitle_path = unused_temp_file(*folder, "temp_subtitles", ".ass");
 
   auto graph = build_export_filter_graph(project, config, environment);
   if (!graph) return fail(graph.error());

@@ -18,6 +18,7 @@ inline constexpr std::string_view default_bold_font_file = "C:/Windows/Fonts/msy
 struct FontFace {
   std::filesystem::path file;
   std::string postscript_name;
+  std::string family;
 };
 
 struct InstalledFont {
@@ -28,6 +29,21 @@ struct InstalledFont {
 };
 
 Result<InstalledFont> installed_default_font();
+
+/// What the system draws for "Arial", the subtitles' font, in the preview and in the export alike.
+Result<FontFace> installed_subtitle_font();
+
+/// How far a font's lines reach above and below the baseline, in ems, as the page lays them out.
+struct FontMetrics {
+  double ascent = 0;
+  double descent = 0;
+  /// The Windows figures, by which libass sizes a font and sets its lines.
+  double cell_ascent = 0;
+  double cell_descent = 0;
+};
+
+/// From the font's own tables; the first face of a collection.
+Result<FontMetrics> read_font_metrics(const std::filesystem::path& file);
 
 /// The file to draw with for a stored font path. The default font's two paths, in any case and
 /// with either kind of slash, give the installed font's files; any other path is itself.

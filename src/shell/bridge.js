@@ -141,7 +141,7 @@ window.addEventListener("wheel", (event) => event.ctrlKey && event.preventDefaul
   passive: false,
 });
 
-// The default font's family draws with the very faces that the export uses.
+// The default font and the subtitles draw with the very faces that the export uses.
 for (const { family, weight, postscriptName, file } of settings.fontFaces) {
   const source = `local("${postscriptName}"), url("${kivo.assetUrl(file)}")`;
   const face = new FontFace(family, source, { weight });

@@ -19,28 +19,34 @@ QString read_resource(const QString& path) {
   return QString::fromUtf8(file.readAll());
 }
 
-QJsonObject describe_face(const FontFace& face, const QString& weight) {
-  return {{"family", to_qt(default_font_family)},
+QJsonObject describe_face(std::string_view family, const FontFace& face, const QString& weight) {
+  return {{"family", to_qt(family)},
           {"weight", weight},
           {"postscriptName", to_qt(face.postscript_name)},
           {"file", to_qt(face.file.native())}};
 }
 
-QJsonArray default_font_faces() {
-  const auto font = installed_default_font();
-  if (!font) {
+/// The faces that the page must draw in, by the names that projects and the page use for them.
+QJsonArray font_faces() {
+  QJsonArray faces;
+  if (const auto font = installed_default_font()) {
+    faces.append(describe_face(default_font_family, font->regular, "normal"));
+    faces.append(describe_face(default_font_family, font->bold, "bold"));
+  } else {
     qWarning("%s", font.error().c_str());
-    return {};
   }
-  return {describe_face(font->regular, "normal"), describe_face(font->bold, "bold")};
+  // Subtitles, which the export draws in what the system takes for this name.
+  if (const auto font = installed_subtitle_font()) {
+    faces.append(describe_face("Arial", *font, "normal"));
+  }
+  return faces;
 }
 
 QString settings_json() {
   QJsonArray prefixes;
   for (const auto prefix : config::openable_url_prefixes) prefixes.append(to_qt(prefix));
-  const QJsonObject settings{{"assetRoot", asset_root},
-                             {"openableUrlPrefixes", prefixes},
-                             {"fontFaces", default_font_faces()}};
+  const QJsonObject settings{
+      {"assetRoot", asset_root}, {"openableUrlPrefixes", prefixes}, {"fontFaces", font_faces()}};
   return QString::fromUtf8(QJsonDocument(settings).toJson());
 }
 

@@ -3,10 +3,11 @@ import { DEFAULT_AUDIO_ADJUSTMENTS } from "./constants";
 import { clamp } from "./math";
 import { layoutForPicture } from "./moveClip";
 import {
-  clipSpeed,
+  clipEndMs,
   findAsset,
   findClip,
   randomSuffix,
+  sourceTimeMs,
   updateClip,
   withAssets,
   withTracks,
@@ -68,7 +69,7 @@ export function replaceVideo(
 export const reverseClip = (project: KivoProject, clipId: string, asset: KivoAsset) =>
   updateClip(withAssets(project, asset), clipId, (clip) => {
     const sourceMs = findAsset(project, clip.asset_id)?.duration_ms ?? asset.duration_ms ?? 0;
-    const outMs = clip.in_ms + clip.duration_ms * clipSpeed(clip);
+    const outMs = sourceTimeMs(clip, clipEndMs(clip));
     return { ...clip, asset_id: asset.id, in_ms: Math.max(0, Math.round(sourceMs - outMs)) };
   });
 

@@ -35,16 +35,17 @@ import type {
   MediaInfo,
   MediaItem,
 } from "./types";
+import { TEXT_DEFAULTS } from "./textStyle";
 
 const NEW_TEXT_LAYOUT: ClipLayout = {
   ...FALLBACK_TEXT_BOX,
-  fontSize: 50,
+  fontSize: TEXT_DEFAULTS.fontSize,
   fontFamily: DEFAULT_FONT_FAMILY,
   fontFile: DEFAULT_FONT_FILE,
-  lineHeight: 1.2,
-  fontWeight: "normal",
-  fontStyle: "normal",
-  textAlign: "center",
+  lineHeight: TEXT_DEFAULTS.lineHeight,
+  fontWeight: TEXT_DEFAULTS.fontWeight,
+  fontStyle: TEXT_DEFAULTS.fontStyle,
+  textAlign: TEXT_DEFAULTS.textAlign,
   autoSize: true,
 };
 

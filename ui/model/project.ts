@@ -13,6 +13,13 @@ export const clipEndMs = (clip: KivoClip) => clip.start_ms + clip.duration_ms;
 
 export const clipSpeed = (clip: KivoClip) => clip.speed || 1;
 
+/**
+ * The time of the clip's source that shows at a time of the timeline, in milliseconds. The export
+ * reckons alike: tests/documents/clip-rules.json holds both sides to it.
+ */
+export const sourceTimeMs = (clip: KivoClip, timelineMs: number) =>
+  clip.in_ms + (timelineMs - clip.start_ms) * clipSpeed(clip);
+
 /** The clip of a track at a time; a clip does not cover its own end. */
 export const clipAt = (track: KivoTrack, timeMs: number) =>
   track.clips.find((clip) => clip.start_ms <= timeMs && timeMs < clipEndMs(clip));

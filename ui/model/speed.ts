@@ -1,5 +1,5 @@
 import { clamp } from "./math";
-import { clipSpeed, oneFrameMs, projectFps } from "./project";
+import { clipSpeed, oneFrameMs, projectFps, sourceTimeMs } from "./project";
 import type { ClipProperties, KivoClip, KivoProject } from "./types";
 
 export const MIN_SPEED = 0.01;
@@ -27,7 +27,7 @@ function durationOnFrames(project: KivoProject, clip: KivoClip, wantedMs: number
   const overruns =
     speed !== undefined &&
     sourceMs !== undefined &&
-    clip.in_ms + durationOf(endFrame) * speed > sourceMs;
+    sourceTimeMs({ ...clip, speed }, frameMs(endFrame, fps)) > sourceMs;
   return overruns && endFrame > firstFrame ? durationOf(endFrame - 1) : durationOf(endFrame);
 }
 

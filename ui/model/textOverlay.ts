@@ -78,6 +78,27 @@ export const textBackground = ({ backgroundColor, backgroundColorOpacity }: Text
     ? "transparent"
     : hexToRgba(backgroundColor, 1 - backgroundColorOpacity / 100);
 
+/**
+ * An outline that reaches `widthPx` beyond the glyphs all round, with rounded corners, as CSS
+ * shadows of a copy of the text behind it. A stroke would come to a point at every sharp corner.
+ */
+export function outlineShadows(widthPx: number, color: string) {
+  if (!(widthPx > 0)) return "none";
+  const shadows: string[] = [];
+  // Rings near enough to each other, and points on each near enough, to leave no gap.
+  const rings = Math.ceil(widthPx / 3);
+  for (let ring = 1; ring <= rings; ring++) {
+    const radius = (widthPx * ring) / rings;
+    const points = Math.max(8, Math.ceil((2 * Math.PI * radius) / 1.5));
+    for (let point = 0; point < points; point++) {
+      const angle = (2 * Math.PI * point) / points;
+      const [x, y] = [radius * Math.cos(angle), radius * Math.sin(angle)];
+      shadows.push(`${x.toFixed(2)}px ${y.toFixed(2)}px 0 ${color}`);
+    }
+  }
+  return shadows.join(", ");
+}
+
 /** Where a text block stands within its box, in pixels. */
 export function textBlockOffset(style: TextStyle, fontPx: number, box: Size, block: Size): Point {
   const slack = box.w - block.w;

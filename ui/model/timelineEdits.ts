@@ -3,11 +3,11 @@ import { ratioValueToNumber, refitLayoutForRatio } from "./layout";
 import {
   changed,
   clipEndMs,
-  clipSpeed,
   mapClips,
   projectFps,
   projectRatio,
   randomSuffix,
+  sourceTimeMs,
   withTracks,
 } from "./project";
 import { snapToFrame } from "./timecode";
@@ -22,7 +22,7 @@ function splitClip(clip: KivoClip, atMs: number): KivoClip[] {
     id: `clip-${Date.now()}-${randomSuffix(5)}-${randomSuffix(3)}`,
     start_ms: atMs,
     duration_ms: clip.duration_ms - offsetMs,
-    in_ms: clip.in_ms + Math.round(offsetMs * clipSpeed(clip)),
+    in_ms: Math.round(sourceTimeMs(clip, atMs)),
   };
   return [{ ...clip, duration_ms: offsetMs }, right];
 }

@@ -1,7 +1,15 @@
 import { MIN_CLIP_MS, STATIC_TEXT_ASSET_ID, UNKNOWN_DURATION_MS } from "./constants";
 import { clamp } from "./math";
 import { findMediaItemForAsset, isBuiltinSource, sourceKind } from "./media";
-import { clipEndMs, clipSpeed, findAsset, findTrack, replaceTrack, withTracks } from "./project";
+import {
+  clipEndMs,
+  clipSpeed,
+  findAsset,
+  findTrack,
+  replaceTrack,
+  sourceTimeMs,
+  withTracks,
+} from "./project";
 import { isPlacementFree, lockedReason, packClips, sortedByStart } from "./tracks";
 import type { EditResult, KivoClip, KivoProject, KivoTrack, MediaItem } from "./types";
 
@@ -62,7 +70,7 @@ function moveEdge(clip: KivoClip, move: EdgeMove): KivoClip {
     ...clip,
     start_ms: clip.start_ms + deltaMs,
     duration_ms: clip.duration_ms - deltaMs,
-    in_ms: timeless ? 0 : Math.round(clip.in_ms + deltaMs * speed),
+    in_ms: timeless ? 0 : Math.round(sourceTimeMs(clip, clip.start_ms + deltaMs)),
   };
 }
 

@@ -1,6 +1,6 @@
 import { filePathToAssetUrl } from "../bridge/host";
 import { clamp } from "../model/math";
-import { clipSpeed } from "../model/project";
+import { clipSpeed, sourceTimeMs } from "../model/project";
 import { previewSources } from "./previewSources";
 import type { ActiveClip } from "./activeClips";
 import type { Slot } from "./slots";
@@ -63,7 +63,8 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     const level = this.isMuted(entry) ? 0 : clipLevel(clip, elapsedMs);
     if (this.gainNode.gain.value !== Math.fround(level)) this.gainNode.gain.value = level;
 
-    const targetS = (clip.in_ms + elapsedMs * speed + FRAME_NUDGE_MS * Math.max(1, speed)) / 1000;
+    const sourceMs = sourceTimeMs(clip, clip.start_ms + elapsedMs);
+    const targetS = (sourceMs + FRAME_NUDGE_MS * Math.max(1, speed)) / 1000;
     if (transport.playing && !entry.cued && !arrived) this.run(targetS, DRIFT_TOLERANCE_S * speed);
     else this.holdAt(targetS);
   }

@@ -199,7 +199,8 @@ class InputTable {
     cut.speed = clip.speed.value_or(1.0);
     const double in = opening.facts.is_still ? 0 : to_seconds(clip.in_ms);
     cut.start_seconds = in - static_cast<double>(opening.seek_seconds);
-    cut.end_seconds = cut.start_seconds + static_cast<double>(clip.duration_ms) * cut.speed / 1000;
+    cut.end_seconds =
+        cut.start_seconds + (source_time_ms(clip, clip_end_ms(clip)) - clip.in_ms) / 1000;
     opening.timeline_end_ms = std::max(opening.timeline_end_ms, clip_end_ms(clip));
     opening.source_end_seconds = std::max(opening.source_end_seconds, cut.end_seconds);
     return cut;

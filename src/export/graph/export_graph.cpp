@@ -190,7 +190,9 @@ Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
 
   ExportGraph result;
   if (!cues.empty()) {
-    result.subtitles = format_srt(std::move(cues));
+    const SubtitleFrame frame{canvas.width, canvas.height, canvas.fps,
+                              environment.subtitle_font.family, environment.subtitle_metrics};
+    result.subtitles = format_subtitles(std::move(cues), frame);
     burn_in_subtitles(environment.subtitle_path, draft);
   }
   draft.add("[{}]format=yuv420p[v_out]", draft.base_label);

@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "export/export_config.h"
+#include "platform/fonts.h"
 #include "platform/result.h"
 
 namespace kivo {
@@ -39,6 +40,15 @@ struct ExportEnvironment {
   std::map<std::string, SourceFacts> sources;
   /// The file on this machine for a font path as projects store it.
   std::function<Result<std::string>(std::string)> locate_font = std::identity{};
+  /// How the page sets the lines of a font file that `locate_font` gave.
+  std::function<FontMetrics(const std::string&)> font_metrics = [](const std::string&) {
+    return FontMetrics{
+        .ascent = 1.16, .descent = 0.288, .cell_ascent = 1.16, .cell_descent = 0.288};
+  };
+  /// The face that subtitles are drawn in, and its metrics.
+  FontFace subtitle_font{.family = "Arial"};
+  FontMetrics subtitle_metrics{
+      .ascent = 0.905, .descent = 0.212, .cell_ascent = 0.905, .cell_descent = 0.212};
   /// Where the caller will write `ExportGraph::subtitles`.
   std::string subtitle_path;
 };
@@ -60,7 +70,7 @@ struct ExportGraph {
   std::string graph;
   double total_seconds = 0;
   bool has_audio = false;
-  /// The SRT text that the graph burns in, if it has cues.
+  /// The subtitle script that the graph burns in, if it has cues.
   std::optional<std::string> subtitles;
   /// Diagnostics: the adjustments made to each clip.
   std::vector<std::string> log;

@@ -1,6 +1,7 @@
 #include "export/graph/subtitles.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "export/graph/filter_text.h"
@@ -9,42 +10,97 @@
 namespace kivo {
 namespace {
 
-constexpr std::string_view style =
-    "FontName=Arial,FontSize=24,PrimaryColour=&H00FFFFFF,OutlineColour=&H00000000,BorderStyle=1,"
-    "Outline=1,Shadow=1,Alignment=2,MarginV=20";
+// The page's look of a cue, in fractions of the frame and of the cue's font size.
+constexpr double font_of_height = 0.05;
+constexpr double margin_of_width = 0.05;
+constexpr double line_height = 1.2;
+constexpr double shadow_drop_em = 1.0 / 12;
+constexpr double shadow_blur_em = 1.0 / 6;
+constexpr double halo_blur_em = 1.0 / 12;
+/// libass blurs by this many of its units for a CSS blur radius of one pixel.
+constexpr double blur_per_radius = 0.5;
 
-std::string srt_time(std::uint64_t ms) {
-  const std::uint64_t seconds = ms / 1000;
-  return fmt::format("{:02}:{:02}:{:02},{:03}", seconds / 3600, seconds % 3600 / 60, seconds % 60,
-                     ms % 1000);
+/// A time of the script, in its hundredths of a second. libass is given each frame's time in
+/// milliseconds, so a time just before the frame that the page first shows it at, or stops at,
+/// keeps the two in step to the frame.
+std::string script_time(std::uint64_t ms, double fps) {
+  const double frame_ms = 1000 / fps;
+  auto centiseconds = static_cast<std::uint64_t>(std::llround(static_cast<double>(ms) / 10));
+  if (frame_ms > 11) {
+    const double frame = std::ceil(static_cast<double>(ms) / frame_ms - 1e-9);
+    centiseconds =
+        static_cast<std::uint64_t>(std::max(0.0, std::floor((frame * frame_ms - 1) / 10)));
+  }
+  const std::uint64_t seconds = centiseconds / 100;
+  return fmt::format("{}:{:02}:{:02}.{:02}", seconds / 3600, seconds % 3600 / 60, seconds % 60,
+                     centiseconds % 100);
 }
 
-/// SRT has no escapes, yet FFmpeg and libass read <tags>, {overrides}, \N and time lines in a cue.
-/// An invisible word joiner breaks each of them up.
+/// libass reads {overrides} and \N, \n and \h in a line of text.
 std::string as_plain_text(std::string_view line) {
   constexpr std::string_view joiner = "\u2060";
   std::string plain;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
+  for (const char c : line) {
     if (c == '\0' || c == '\r') continue;
-    if (c == '{') plain += '\\';
-    if (c == '>' && plain.ends_with("--")) plain += joiner;
+    if (c == '{' || c == '}') plain += '\\';
     plain += c;
-    if (c == '<' || c == '{' || c == '\\') plain += joiner;
+    if (c == '\\') plain += joiner;
   }
   return plain;
 }
 
-std::string srt_text(std::string_view text) {
-  constexpr std::string_view no_break_space = "\u00a0";
-  std::vector<std::string> lines;
-  for (const std::string_view line : split(text, '\n')) lines.push_back(as_plain_text(line));
+std::string colour(std::string_view alpha_and_bgr) {
+  return fmt::format("&H{}", alpha_and_bgr);
+}
 
-  // A blank line would end the cue.
-  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
-    if (lines[i].find_first_not_of(" \t") == std::string::npos) lines[i] = no_break_space;
+std::string header(const SubtitleFrame& frame) {
+  const double font_px = font_of_height * frame.height;
+  const double size = font_px * (frame.metrics.cell_ascent + frame.metrics.cell_descent);
+  const double margin = margin_of_width * frame.width;
+  return fmt::format(
+      "[Script Info]\nScriptType: v4.00+\nPlayResX: {}\nPlayResY: {}\nWrapStyle: 1\n"
+      "ScaledBorderAndShadow: yes\n\n[V4+ Styles]\n"
+      "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+      "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+      "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+      "Style: Cue,{},{:.3f},{},{},{},{},0,0,0,0,100,100,0,0,1,0,0,2,{},{},0,1\n\n"
+      "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+      "Text\n",
+      // A comma would end the style's field.
+      round_to_int(frame.width), round_to_int(frame.height), replace_all(frame.family, ",", " "),
+      size, colour("00FFFFFF"), colour("00FFFFFF"), colour("00000000"), colour("33000000"),
+      round_to_int(margin), round_to_int(margin));
+}
+
+/// Each line stands on its own baseline, as the page sets the lines of a cue: libass would set
+/// them closer. Under the glyphs, their halo; under that, their soft drop shadow.
+std::string events(const SubtitleCue& cue, const SubtitleFrame& frame) {
+  const FontMetrics& metrics = frame.metrics;
+  const double font_px = font_of_height * frame.height;
+  const double pitch = line_height * font_px;
+  const double bottom = frame.height - margin_of_width * frame.width;
+  const double below_baseline =
+      (pitch - (metrics.ascent + metrics.descent) * font_px) * 0.5 + metrics.descent * font_px;
+  const std::string start = script_time(cue.start_ms, frame.fps);
+  const std::string end = script_time(cue.end_ms, frame.fps);
+
+  std::string lines;
+  const auto texts = split(cue.text, '\n');
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string text = as_plain_text(texts[i]);
+    if (text.find_first_not_of(" \t") == std::string::npos) continue;
+    const double baseline =
+        bottom - static_cast<double>(texts.size() - 1 - i) * pitch - below_baseline;
+    const std::string at = fmt::format("\\an2\\pos({:.1f},{:.1f})", frame.width / 2,
+                                       baseline + metrics.cell_descent * font_px);
+    lines += fmt::format(
+        "Dialogue: 0,{},{},Cue,,0,0,0,,{{{}\\1a&HFF&\\bord0\\xshad0\\yshad{:.2f}\\blur{:.2f}}}{}\n",
+        start, end, at, shadow_drop_em * font_px, shadow_blur_em * font_px * blur_per_radius, text);
+    lines += fmt::format("Dialogue: 1,{},{},Cue,,0,0,0,,{{{}\\bord{:.2f}\\shad0\\blur{:.2f}}}{}\n",
+                         start, end, at, halo_blur_em * font_px * 0.25,
+                         halo_blur_em * font_px * blur_per_radius, text);
   }
-  return fmt::format("{}", fmt::join(lines, "\n"));
+  return lines;
 }
 
 }  // namespace
@@ -63,20 +119,15 @@ void collect_cues(const KivoClip& clip, std::vector<SubtitleCue>& cues) {
   for (const SubtitleItem& item : *clip.subtitle_items) add(item.start_ms, item.end_ms, item.text);
 }
 
-std::string format_srt(std::vector<SubtitleCue> cues) {
+std::string format_subtitles(std::vector<SubtitleCue> cues, const SubtitleFrame& frame) {
   std::ranges::stable_sort(cues, {}, &SubtitleCue::start_ms);
-  std::string srt;
-  std::size_t number = 0;
-  for (const SubtitleCue& cue : cues) {
-    srt += fmt::format("{}\n{} --> {}\n{}\n\n", ++number, srt_time(cue.start_ms),
-                       srt_time(cue.end_ms), srt_text(cue.text));
-  }
-  return srt;
+  std::string script = header(frame);
+  for (const SubtitleCue& cue : cues) script += events(cue, frame);
+  return script;
 }
 
 void burn_in_subtitles(const std::string& path, GraphDraft& draft) {
-  draft.add("[{}]subtitles={}:force_style='{}'[v_sub_final]", draft.base_label,
-            quote_filter_value(path), style);
+  draft.add("[{}]ass={}[v_sub_final]", draft.base_label, quote_filter_value(path));
   draft.base_label = "v_sub_final";
 }
 

@@ -6,6 +6,7 @@
 #include "export/graph/filter_text.h"
 #include "export/graph/text_font.h"
 #include "export/graph/text_placement.h"
+#include "export/graph/text_style.h"
 #include "utils/text.h"
 
 namespace kivo {
@@ -23,20 +24,20 @@ std::string escape_drawtext_text(std::string_view text) {
   return quote_filter_value(text) + (would_expand ? ":expansion=none" : "");
 }
 
-std::string background_colour(const ClipLayout& layout) {
-  const std::string colour = layout.background_color.value_or("#000000");
-  if (colour == "#000000") return std::string(transparent);
+std::string background_colour(const TextStyle& style) {
+  if (style.background_color == "#000000") return std::string(transparent);
   // Despite its name, the stored figure is the transparency.
-  const double opacity = (100 - layout.background_color_opacity.value_or(50)) / 100;
+  const double opacity = (100 - style.background_color_opacity) / 100;
   const int alpha = std::clamp(round_to_int(opacity * 255), 0, 255);
-  return ffmpeg_hex_colour(fmt::format("{}{:02X}", colour, alpha));
+  return ffmpeg_hex_colour(fmt::format("{}{:02X}", style.background_color, alpha));
 }
 
-std::string outline_options(const ClipLayout& layout) {
-  const double width = layout.outline_width.value_or(4);
-  if (width <= 0) return "";
+/// drawtext's border lies wholly outside the glyphs, as much of the page's stroke as shows.
+std::string outline_options(const ClipLayout& layout, const Canvas& canvas) {
+  const double width = outline_px(layout, canvas);
+  if (width == 0) return "";
   return fmt::format(":borderw={}:bordercolor={}", shortest_decimal(width),
-                     ffmpeg_hex_colour(layout.outline_color.value_or("#409eff")));
+                     ffmpeg_hex_colour(text_style_of(layout).outline_color));
 }
 
 std::string shifted(const std::string& position, double pixels) {
@@ -69,12 +70,13 @@ class TextLayer {
                                 shortest_decimal(canvas_.fps), rim));
   }
 
-  std::string add_glyphs(std::string_view content, const std::string& font_path) {
-    const TextPlacement placement = place_text(content, layout_, canvas_);
+  std::string add_glyphs(std::string_view content, const std::string& font_path,
+                         const FontMetrics& metrics) {
+    const TextPlacement placement = place_text(content, layout_, canvas_, metrics);
     const std::string font =
         fmt::format("fontfile={}:fontcolor={}:fontsize={}", escape_font_path(font_path),
-                    ffmpeg_hex_colour(layout_.text_color.value_or("#ffffff")), placement.font_px);
-    const std::string outline = outline_options(layout_);
+                    ffmpeg_hex_colour(text_style_of(layout_).text_color), placement.font_px);
+    const std::string outline = outline_options(layout_, canvas_);
 
     std::string layer = add_sheet("raw", transparent);
     for (std::size_t i = 0; i < placement.runs.size(); ++i) {
@@ -130,8 +132,10 @@ Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas&
   const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
   if (!font) return fail(font.error());
 
-  const std::string background = text.add_sheet("bg", background_colour(text.layout()));
-  const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font);
+  const std::string background =
+      text.add_sheet("bg", background_colour(text_style_of(text.layout())));
+  const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font,
+                                             environment.font_metrics(*font));
   return TextPicture{text.add_composition(background, glyphs), canvas.box_of(text.layout())};
 }
 

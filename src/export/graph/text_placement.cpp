@@ -5,12 +5,12 @@
 #include <optional>
 
 #include "export/graph/filter_text.h"
+#include "export/graph/text_style.h"
 #include "utils/text.h"
 
 namespace kivo {
 namespace {
 
-constexpr double reference_width = 1920;
 constexpr std::string_view vertical_prefix = "vertical-";
 
 enum class Side { left, centre, right };
@@ -31,6 +31,8 @@ struct TextBlock {
   double top = 0;
   /// How far italic vertical text leans over one line pitch.
   double italic_step = 0;
+  /// From the top of a line box to its baseline.
+  double baseline = 0;
 
   double line_top(std::size_t line) const { return top + static_cast<double>(line) * line_pitch; }
 };
@@ -48,33 +50,41 @@ struct Position {
 };
 
 Side side_of(const ClipLayout& layout) {
-  std::string align = layout.text_align.value_or("center");
+  std::string align = text_style_of(layout).text_align;
   if (is_vertical(layout)) align.erase(0, vertical_prefix.size());
   if (align == "left") return Side::left;
   return align == "right" ? Side::right : Side::centre;
 }
 
-TextBlock measure_block(std::string_view content, const ClipLayout& layout, const Canvas& canvas) {
+TextBlock measure_block(std::string_view content, const ClipLayout& layout, const Canvas& canvas,
+                        const FontMetrics& metrics) {
   const double scale = canvas.width / reference_width;
-  const double line_height = layout.line_height.value_or(1.2);
+  const TextStyle style = text_style_of(layout);
   const bool vertical = is_vertical(layout);
 
   TextBlock block;
   block.lines = split(content, '\n');
   block.box = canvas.box_of(layout);
   block.side = side_of(layout);
-  block.font_size = truncate_to_int(layout.font_size.value_or(50) * scale);
-  block.line_pitch = line_height * block.font_size;
-  block.half_leading = (line_height - 1) * block.font_size * 0.5;
-  block.letter_spacing = layout.letter_spacing.value_or(0) * scale;
+  block.font_size = truncate_to_int(style.font_size * scale);
+  block.line_pitch = style.line_height * block.font_size;
+  block.half_leading = (style.line_height - 1) * block.font_size * 0.5;
+  block.letter_spacing = style.letter_spacing * scale;
   block.nominal_extent =
       static_cast<double>(block.lines.size() - 1) * block.line_pitch + block.font_size;
+  // The page centres the font's ascent and descent in each line, whatever its height.
+  block.baseline = (block.line_pitch + (metrics.ascent - metrics.descent) * block.font_size) * 0.5;
 
-  if (layout.measured_text_height_ref) {
-    block.top = (block.box.height - *layout.measured_text_height_ref * scale) * 0.5;
+  if (vertical) {
+    block.top =
+        layout.measured_text_height_ref
+            ? (block.box.height - *layout.measured_text_height_ref * scale) * 0.5
+            : std::max(block.half_leading, 0.0) + (block.box.height - block.nominal_extent) * 0.5;
   } else {
-    const double pad = std::max((block.line_pitch - block.font_size) * 0.5, 0.0);
-    block.top = pad + (block.box.height - block.nominal_extent) * 0.5;
+    const double height = layout.measured_text_height_ref
+                              ? *layout.measured_text_height_ref * scale
+                              : static_cast<double>(block.lines.size()) * block.line_pitch;
+    block.top = (block.box.height - height) * 0.5;
   }
   if (vertical && is_italic(layout)) block.italic_step = std::max(0.18 * block.line_pitch, 0.0);
   return block;
@@ -112,32 +122,29 @@ std::string pixels(double value) {
 }
 
 /// drawtext puts the top of the ink at y, which would hang a full stop level with the top of a
-/// capital. Taking off the run's own ascent stands it on the baseline of its em square.
-std::string on_baseline(const TextBlock& block, double em_top) {
+/// capital. Taking off the run's own ascent stands it on the baseline.
+std::string on_baseline(double baseline) {
+  return pixels(baseline) + "-ascent";
+}
+
+/// Upright characters of vertical text stand in em squares of the default font.
+std::string in_em_square(const TextBlock& block, double em_top) {
   constexpr double baseline_in_em = 0.88;
-  return pixels(em_top + baseline_in_em * block.font_size) + "-ascent";
+  return on_baseline(em_top + baseline_in_em * block.font_size);
 }
 
-/// A measured block begins at the top of its first line's leading. The page centres a font's whole
-/// height in the line, which sets the default font's em square a little lower.
-std::string on_measured_line(const TextBlock& block, std::size_t line) {
-  constexpr double drop_in_em = 0.056;
-  return on_baseline(block,
-                     block.line_top(line) + block.half_leading + drop_in_em * block.font_size);
+std::string on_line(const TextBlock& block, std::size_t line) {
+  return on_baseline(block.line_top(line) + block.baseline);
 }
 
-std::vector<TextRun> place_lines(const TextBlock& block, bool measured) {
+std::vector<TextRun> place_lines(const TextBlock& block) {
   std::string x = "0";
   if (block.side == Side::right) x = fmt::format("{:.1f}-tw", block.box.width);
   if (block.side == Side::centre) x = fmt::format("({:.1f}-tw)/2", block.box.width);
 
-  if (block.lines.size() == 1 && !measured) {
-    return {{block.lines.front(), x, fmt::format("({:.1f}-th)/2", block.box.height)}};
-  }
   std::vector<TextRun> runs;
   for (std::size_t line = 0; line < block.lines.size(); ++line) {
-    runs.push_back({block.lines[line], x,
-                    measured ? on_measured_line(block, line) : pixels(block.line_top(line))});
+    runs.push_back({block.lines[line], x, on_line(block, line)});
   }
   return runs;
 }
@@ -159,8 +166,7 @@ std::vector<TextRun> place_characters(const TextBlock& block, PositionOf positio
 std::vector<TextRun> place_spaced(const TextBlock& block) {
   const double advance = block.font_size + block.letter_spacing;
   return place_characters(block, [&](std::size_t line, std::size_t index) {
-    return Position{pixels(static_cast<double>(index) * advance),
-                    on_baseline(block, block.line_top(line))};
+    return Position{pixels(static_cast<double>(index) * advance), on_line(block, line)};
   });
 }
 
@@ -181,7 +187,7 @@ std::vector<TextRun> place_columns(const TextBlock& block) {
     const auto column = static_cast<double>(block.lines.size() - 1 - line);
     const auto row = static_cast<double>(index);
     return Position{pixels(column * block.line_pitch + left + row * block.italic_step),
-                    on_baseline(block, top + row * step)};
+                    in_em_square(block, top + row * step)};
   });
 }
 
@@ -190,7 +196,7 @@ std::vector<TextRun> place_measured_lines(const TextBlock& block, const Measurem
   return place_characters(block, [&](std::size_t line, std::size_t index) {
     const double unmeasured = static_cast<double>(index) * block.font_size;
     return Position{pixels(offset_or(measured.x, line, index, unmeasured) + left),
-                    on_measured_line(block, line)};
+                    on_line(block, line)};
   });
 }
 
@@ -205,7 +211,7 @@ std::vector<TextRun> place_measured_columns(const TextBlock& block, const Measur
     const double centre = left + (columns - static_cast<double>(line) - 0.5) * block.line_pitch;
     const double down = offset_or(measured.y, line, index, 0);
     const double lean = down / std::max(block.line_pitch, 1.0) * block.italic_step;
-    return Position{pixels(centre + lean) + "-tw/2", on_baseline(block, block.top + down)};
+    return Position{pixels(centre + lean) + "-tw/2", in_em_square(block, block.top + down)};
   });
 }
 
@@ -224,13 +230,20 @@ bool is_vertical(const ClipLayout& layout) {
 }
 
 bool is_italic(const ClipLayout& layout) {
-  return to_ascii_lower(layout.font_style.value_or("normal")) == "italic";
+  return to_ascii_lower(text_style_of(layout).font_style) == "italic";
+}
+
+double outline_px(const ClipLayout& layout, const Canvas& canvas) {
+  const double width = text_style_of(layout).outline_width;
+  if (!(width > 0)) return 0;
+  // drawtext takes whole pixels; a thin outline still shows, as it does in a small preview.
+  return std::max(1.0, std::round(width * canvas.width / reference_width));
 }
 
 Overhang overhang_of(const ClipLayout& layout, const Canvas& canvas) {
   if (!layout.measured_text_height_ref) return {};
-  const TextBlock block = measure_block("", layout, canvas);
-  const double ink = std::max(layout.outline_width.value_or(4), 0.0) + 0.25 * block.font_size;
+  const TextBlock block = measure_block("", layout, canvas, {});
+  const double ink = std::min(outline_px(layout, canvas), 500.0) + 0.4 * block.font_size;
   const double lean = is_italic(layout) ? 0.18 * block.box.height : 0;
   const double crowding = std::max(-block.half_leading, 0.0);
   // Even, so that the layer keeps its place on the grid of the colour planes.
@@ -238,12 +251,13 @@ Overhang overhang_of(const ClipLayout& layout, const Canvas& canvas) {
   return {even(ink + lean + std::abs(block.half_leading)), even(ink + crowding)};
 }
 
-TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas) {
-  const TextBlock block = measure_block(content, layout, canvas);
+TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas,
+                         const FontMetrics& metrics) {
+  const TextBlock block = measure_block(content, layout, canvas, metrics);
   const std::int32_t font_px = truncate_to_int(block.font_size);
   const bool vertical = is_vertical(layout);
-  if (!vertical && layout.letter_spacing.value_or(0) == 0) {
-    return {font_px, false, place_lines(block, layout.measured_text_height_ref.has_value())};
+  if (!vertical && text_style_of(layout).letter_spacing == 0) {
+    return {font_px, false, place_lines(block)};
   }
   if (const auto measured = measurement_of(layout, canvas)) {
     const auto place = vertical ? place_measured_columns : place_measured_lines;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/graph/layer.h"
+#include "platform/fonts.h"
 
 // Where the lines or characters of a text go inside its box.
 namespace kivo {
@@ -41,7 +42,11 @@ Overhang overhang_of(const ClipLayout& layout, const Canvas& canvas);
 bool is_vertical(const ClipLayout& layout);
 bool is_italic(const ClipLayout& layout);
 
-/// The runs are views into `content`.
-TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas);
+/// The outline's width in whole pixels of the output; 0 for none.
+double outline_px(const ClipLayout& layout, const Canvas& canvas);
+
+/// The runs are views into `content`; `metrics` are those of the font that draws it.
+TextPlacement place_text(std::string_view content, const ClipLayout& layout, const Canvas& canvas,
+                         const FontMetrics& metrics);
 
 }  // namespace kivo

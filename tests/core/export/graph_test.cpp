@@ -1,4 +1,5 @@
 #include <limits>
+#include <regex>
 
 #include <gmock/gmock.h>
 
@@ -127,7 +128,7 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
           "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_bg_track-text-1_0]",
           "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_raw_track-text-1_0]",
           "[v_txt_raw_track-text-1_0]drawtext=text='Text':fontfile='C\\:/Windows/Fonts/msyh.ttc'"
-          ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=(216.0-th)/2:borderw=4"
+          ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=129.8-ascent:borderw=4"
           ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
           "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
           "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
@@ -257,19 +258,29 @@ TEST_F(ExportGraphText, ASpeedMustBePositiveAndFinite) {
   }
 }
 
-TEST_F(ExportGraphText, CuesAreCutToTheirClipAndSortedStably) {
-  environment.subtitle_path = "/tmp/cues.srt";
+TEST_F(ExportGraphText, CuesAreCutToTheirClipSortedStablyAndTimedToTheirFrames) {
+  environment.subtitle_path = "/tmp/cues.ass";
   edit.add_cues({{61001, 400000000, "Long"}, {1000, 3500, "Two\nlines"}, {0, 500, "Trimmed"}}, 500,
                 359999500);
   KivoClip& single = edit.add_cues({}, 1000, 800);
   single.subtitle_items.reset();
   single.content = "Single";
   edit.add_cues({}, 0, 1000).content = "SRT Subtitles";
-  EXPECT_EQ(must(build()).subtitles,
-            "1\n00:00:01,000 --> 00:00:03,500\nTwo\nlines\n\n"
-            "2\n00:00:01,000 --> 00:00:01,800\nSingle\n\n"
-            "3\n00:01:01,001 --> 100:00:00,000\nLong\n\n");
-  EXPECT_THAT(statements(), Contains(StartsWith("[v_base]subtitles='/tmp/cues.srt':force_style=")));
+  const std::string script = must(build()).subtitles.value_or("");
+  // The script's times are in hundredths: each lies just before the frame of the page's.
+  std::vector<std::string> lines;
+  const std::regex fill(R"(Dialogue: 1,([^,]+,[^,]+),.*\\pos\(960\.0,([\d.]+)\).*\}(.*))");
+  for (const std::string_view line : split(script, '\n')) {
+    std::match_results<std::string_view::const_iterator> found;
+    if (std::regex_match(line.begin(), line.end(), found, fill)) {
+      lines.push_back(fmt::format("{} {} {}", found[1].str(), found[2].str(), found[3].str()));
+    }
+  }
+  EXPECT_THAT(
+      lines,
+      ElementsAre("0:00:00.99,0:00:03.49 917.0 Two", "0:00:00.99,0:00:03.49 981.8 lines",
+                  "0:00:00.99,0:00:01.79 981.8 Single", "0:01:01.03,99:59:59.99 981.8 Long"));
+  EXPECT_THAT(statements(), Contains("[v_base]ass='/tmp/cues.ass'[v_sub_final]"));
 }
 
 TEST(ExportTempo, ASpeedIsSplitIntoFactorsFromHalfToDouble) {
@@ -299,8 +310,8 @@ TEST(ExportFont, BoldNeedsTheDefaultFont) {
 }
 
 TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
-  // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart.
-  // "_" marks a y that is a baseline.
+  // At half the reference width: a box of 400 x 200, a font of 50 and lines 60 apart, whose
+  // baseline lies 45 below their top. "_" marks a y that is a baseline.
   const auto place = [](ClipLayout layout, const std::string& align, bool measured) {
     layout.w = 400.0 / 960;
     layout.h = 0.5;
@@ -313,17 +324,18 @@ TEST(ExportTextPlacement, EachLayoutPlacesItsRuns) {
       layout.char_y_offsets_ref = {{0, 100}};
     }
     std::string placed;
-    for (const TextRun& run : place_text("aé\nc", layout, {960, 400}).runs) {
+    for (const TextRun& run :
+         place_text("aé\nc", layout, {960, 400}, {.ascent = 0.8, .descent = 0.2}).runs) {
       placed += fmt::format("{}@{},{} ", run.text, run.x, replace_all(run.y, "-ascent", "_"));
     }
     return placed;
   };
   const ClipLayout spaced{.letter_spacing = 20};
   const ClipLayout italic{.font_style = "Italic"};
-  EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,50.0 c@(400.0-tw)/2,110.0 ");
-  EXPECT_EQ(place({}, "right", true), "aé@400.0-tw,91.8_ c@400.0-tw,151.8_ ");
-  EXPECT_EQ(place(spaced, "right", false), "a@0.0,94.0_ é@60.0,94.0_ c@0.0,154.0_ ");
-  EXPECT_EQ(place(spaced, "right", true), "a@305.0,91.8_ é@335.0,91.8_ c@300.0,151.8_ ");
+  EXPECT_EQ(place({}, "center", false), "aé@(400.0-tw)/2,85.0_ c@(400.0-tw)/2,145.0_ ");
+  EXPECT_EQ(place({.line_height = 2}, "right", true), "aé@400.0-tw,105.0_ c@400.0-tw,205.0_ ");
+  EXPECT_EQ(place(spaced, "right", false), "a@0.0,85.0_ é@60.0,85.0_ c@0.0,145.0_ ");
+  EXPECT_EQ(place(spaced, "right", true), "a@305.0,85.0_ é@335.0,85.0_ c@300.0,145.0_ ");
   EXPECT_EQ(place(spaced, "vertical-left", false), "a@62.5,83.0_ é@62.5,144.0_ c@2.5,83.0_ ");
   EXPECT_EQ(place(italic, "vertical-right", false), "a@355.0,93.0_ é@365.8,144.0_ c@295.0,93.0_ ");
   EXPECT_EQ(place(italic, "vertical-center", true),

@@ -92,7 +92,8 @@ TEST_F(ExportText, GlyphsOutlineAndBoxKeepTheirColoursAndOnlyGlyphsFade) {
     EXPECT_THAT(frames.at(i).centre(), looks_like({32, 192, 64})) << i;
     EXPECT_THAT(frames.at(i).at(100, 120), looks_like({192, 32, 64})) << i;
   }
-  EXPECT_THAT(frames.at(0).at(frames.at(0).ink().left + 8, 120), looks_like({64, 158, 255}));
+  // 16 pixels of the reference frame, a quarter as wide as it.
+  EXPECT_THAT(frames.at(0).at(frames.at(0).ink().left + 2, 120), looks_like({64, 158, 255}));
   EXPECT_THAT(frames.at(3).centre(), looks_like({112, 112, 64}));
   EXPECT_THAT(frames.at(3).at(100, 120), looks_like({192, 32, 64}));
   EXPECT_THAT(frames.at(4).at(100, 120), looks_like({48, 8, 16}));
@@ -111,7 +112,9 @@ TEST_F(ExportText, LinesAreAlignedStackedShearedAndTurned) {
   EXPECT_LT(frames.at(0).ink().left, 8);
   EXPECT_GT(frames.at(1).ink().right, 472);
   EXPECT_NEAR(plain.left + plain.right, 480, 4);
-  EXPECT_NEAR(plain.top + plain.bottom, 240, 4);
+  // The page centres the font's ascent and descent in a line 48 pixels high.
+  const FontMetrics font = must(read_font_metrics(must(installed_default_font()).regular.file));
+  EXPECT_NEAR(plain.bottom, 96 + (48 + (font.ascent - font.descent) * 40) / 2, 1);
   EXPECT_NEAR(frames.at(3).ink().height(), plain.height() + 2 * 48, 1);
   EXPECT_NEAR(frames.at(4).ink().width(), plain.width() + 0.28 * plain.height(), 3);
   EXPECT_NEAR(frames.at(5).ink().height(), plain.width(), 2);

@@ -4,6 +4,7 @@
 
 #include "platform/files.h"
 #include "support/results.h"
+#include "support/sandbox.h"
 
 namespace kivo::test {
 namespace {
@@ -15,6 +16,21 @@ TEST(Fonts, OnlyTheDefaultFontsPathsAreReplaced) {
   EXPECT_EQ(must(resolve_font_file("c:/windows/fonts/MSYH.ttc")), font.regular.file);
   EXPECT_EQ(must(resolve_font_file(R"(C:\Windows\Fonts\msyhbd.ttc)")), font.bold.file);
   EXPECT_EQ(must(resolve_font_file("/data/fonts/msyh.ttc")), "/data/fonts/msyh.ttc");
+}
+
+TEST(Fonts, MetricsAreReadFromTheFontsOwnTablesAndADamagedFileHasNone) {
+  // Noto Sans CJK, the default font here, reaches far above and below its em square.
+  const FontMetrics font = must(read_font_metrics(must(installed_default_font()).regular.file));
+  EXPECT_NEAR(font.ascent, 1.16, 0.001);
+  EXPECT_NEAR(font.descent, 0.288, 0.001);
+  EXPECT_NEAR(font.cell_ascent + font.cell_descent, 1.448, 0.001);
+
+  const Sandbox sandbox;
+  const std::string text = sandbox.write("font.ttf", "not a font at all");
+  EXPECT_FALSE(read_font_metrics(text));
+  const std::string whole = must(read_file(must(installed_subtitle_font()).file));
+  EXPECT_TRUE(read_font_metrics(sandbox.write("whole.otf", whole)));
+  EXPECT_FALSE(read_font_metrics(sandbox.write("cut.otf", whole.substr(0, 300))));
 }
 
 }  // namespace

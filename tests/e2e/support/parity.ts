@@ -46,16 +46,21 @@ export async function showFrame(app: App, frame: number) {
   await app.painted();
 }
 
-/** The project's canvas as it is on the screen, texts included, brought to this size. */
-export async function previewedFrame(app: App, size: Size): Promise<Frame> {
-  const { x, y, w, h } = await new Preview(app).viewport(size.width / size.height);
+/**
+ * The project's canvas as it is on the screen, texts included, brought to this size; as large as
+ * it is shown without one.
+ */
+export async function previewedFrame(app: App, size?: Size): Promise<Frame> {
+  const { x, y, w, h } = await new Preview(app).viewport(size ? size.width / size.height : 16 / 9);
   const origin = await app.desktop.bounds(app.window);
   const [left, top] = [Math.round(origin.x + x), Math.round(origin.y + y)];
-  const area = ["-draw_mouse", "0", "-video_size", `${Math.round(w)}x${Math.round(h)}`];
+  const shown = { width: Math.round(w), height: Math.round(h) };
+  const area = ["-draw_mouse", "0", "-video_size", `${shown.width}x${shown.height}`];
   const screen = ["-f", "x11grab", ...area, "-i", `${app.desktop.env.DISPLAY}+${left},${top}`];
-  const one = ["-frames:v", "1", "-s", `${size.width}x${size.height}`];
+  const { width, height } = size ?? shown;
+  const one = ["-frames:v", "1", "-s", `${width}x${height}`];
   const args = ["-v", "error", "-probesize", "32", ...screen, ...one, ...RAW];
-  return { ...size, rgb: await runProgram("ffmpeg", args, app.desktop.env) };
+  return { width, height, rgb: await runProgram("ffmpeg", args, app.desktop.env) };
 }
 
 /** In dB. Leaves out a rim, where the preview's canvas blends into the panel around it. */
@@ -86,4 +91,31 @@ export function inkOf({ width, height, rgb }: Frame) {
     values.reduce((a, b) => Math.max(a, b)),
   ];
   return [...spread(xs), ...spread(ys)];
+}
+
+/** Edges of a frame's pixels of one kind, in fractions of the frame. */
+export interface InkBox {
+  left: number;
+  right: number;
+  top: number;
+  bottom: number;
+}
+
+/** The smallest box that holds every pixel that `isInk` takes, in fractions of the frame. */
+export function inkBox(
+  { width, height, rgb }: Frame,
+  isInk: (r: number, g: number, b: number) => boolean,
+): InkBox {
+  const box = { left: width, right: 0, top: height, bottom: 0 };
+  for (let pixel = 0; pixel < width * height; pixel++) {
+    if (!isInk(rgb[pixel * 3]!, rgb[pixel * 3 + 1]!, rgb[pixel * 3 + 2]!)) continue;
+    const [x, y] = [pixel % width, Math.floor(pixel / width)];
+    box.left = Math.min(box.left, x);
+    box.right = Math.max(box.right, x + 1);
+    box.top = Math.min(box.top, y);
+    box.bottom = Math.max(box.bottom, y + 1);
+  }
+  if (box.right === 0) throw new Error("The frame shows no such pixels");
+  const { left, right, top, bottom } = box;
+  return { left: left / width, right: right / width, top: top / height, bottom: bottom / height };
 }

@@ -3,6 +3,7 @@ import { textClipRect } from "../../model/stage";
 import {
   applyTextMeasurement,
   collectTextClips,
+  outlineShadows,
   scaleByReferenceWidth,
   type Size,
   textBackground,
@@ -56,6 +57,7 @@ const TextOverlayItem = memo(function TextOverlayItem(props: ItemProps) {
   const toPreview = (value: number) => scaleByReferenceWidth(value, viewport.w);
   const fontPx = toPreview(style.fontSize);
   const blockSize = { w: toPreview(referenceSize.w), h: toPreview(referenceSize.h) };
+  const outline = outlineShadows(toPreview(style.outlineWidth), style.outlineColor);
   const offset = textBlockOffset(style, fontPx, frame, blockSize);
   const font = {
     fontFamily: fontList(style.fontFamily),
@@ -85,7 +87,7 @@ const TextOverlayItem = memo(function TextOverlayItem(props: ItemProps) {
             opacity: style.opacity,
             fontSize: fontPx,
             letterSpacing: toPreview(style.letterSpacing),
-            ...{ "--outline": `${style.outlineWidth}px ${style.outlineColor}` },
+            ...{ "--outline": outline, "--outline-color": style.outlineColor },
           }}
         >
           {content}
