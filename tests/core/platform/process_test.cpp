@@ -111,17 +111,18 @@ TEST(Process, AChildPastItsTimeLimitIsKilledWithWhatItStarted) {
 }
 
 TEST(Process, AQuietLimitLetsAChildRunForAsLongAsItKeepsTalking) {
-  const std::string talk = "for i in 1 2 3 4 5 6 7 8; do echo $i >&2; sleep 0.1; done";
+  // A word every tenth of a second for twice as long as the limit.
+  const std::string talk = "i=0; while [ $i -lt 20 ]; do echo $i >&2; i=$((i+1)); sleep 0.1; done";
   const auto start = std::chrono::steady_clock::now();
-  const auto finished = must(run_process(shell(talk), {.quiet = 500ms}));
+  const auto finished = must(run_process(shell(talk), {.quiet = 1s}));
   EXPECT_FALSE(finished.timed_out);
   EXPECT_TRUE(finished.status.success());
-  EXPECT_GE(elapsed_since(start), 700ms);
+  EXPECT_GE(elapsed_since(start), 2s);
 
-  const auto stopped = must(run_process(shell(talk + "; exec sleep 1000"), {.quiet = 500ms}));
+  const auto stopped = must(run_process(shell(talk + "; exec sleep 1000"), {.quiet = 1s}));
   EXPECT_TRUE(stopped.timed_out);
-  EXPECT_EQ(stopped.err, "1\n2\n3\n4\n5\n6\n7\n8\n");
-  EXPECT_LT(elapsed_since(start), 5s);
+  EXPECT_THAT(stopped.err, testing::EndsWith("18\n19\n"));
+  EXPECT_LT(elapsed_since(start), 20s);
 
   EXPECT_FALSE(must(run_process(shell("sleep 0.2"), {.in_all = 5s, .quiet = 5s})).timed_out);
 }

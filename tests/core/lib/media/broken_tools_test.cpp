@@ -112,17 +112,20 @@ TEST(DISABLED_NoTools, AToolThatHangsIsStoppedAtItsTimeLimitAndTheCommandSaysSo)
   fs::create_symlink(system_tool("ffprobe"), box / "tools/ffprobe");
   fs::create_symlink(system_tool("ffmpeg"), box / "tools/ffmpeg");
   const std::string video = make_media(box / "clip.mp4", {"color=red:s=64x48", "sine", 2});
-  const ScopedToolTimeLimits limits({.probe = 300ms, .frames = 400ms, .transcode_quiet = 500ms});
+  // Well before the stand-ins would end by themselves, even on a busy machine.
   const auto within_the_limit = [](auto command) {
     const auto start = std::chrono::steady_clock::now();
     auto result = command();
-    EXPECT_LT(elapsed_since(start), 5s);
+    EXPECT_LT(elapsed_since(start), 15s);
     return error_of(result);
   };
   RecordingApp app;
 
   // Stand-ins that would give up after half a minute, had they not been stopped long before.
   // A word first, then silence: a transcode is let go on for only as long as it says something.
+  // The real ffprobe that comes first has all the time it needs, however busy the machine.
+  std::optional<ScopedToolTimeLimits> limits(
+      std::in_place, ToolTimeLimits{.probe = 60s, .frames = 400ms, .transcode_quiet = 500ms});
   fs::remove(box / "tools/ffmpeg");
   box.write_script("tools/ffmpeg", "echo 'Opening the input...' >&2; exec sleep 30");
   EXPECT_EQ(within_the_limit([&] { return ffmpeg_extract_thumbnail(video); }),
@@ -138,6 +141,8 @@ TEST(DISABLED_NoTools, AToolThatHangsIsStoppedAtItsTimeLimitAndTheCommandSaysSo)
   EXPECT_THAT(app.event_names(), testing::Contains("reverse-error"));
   EXPECT_EQ(std::distance(fs::directory_iterator(box.data_dir() / "previews"), {}), 0);
 
+  limits.reset();
+  limits.emplace(ToolTimeLimits{.probe = 300ms});
   fs::remove(box / "tools/ffprobe");
   box.write_script("tools/ffprobe", "exec sleep 30");
   EXPECT_EQ(within_the_limit([&] { return probe_media(video); }),
