@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -154,13 +155,19 @@ int poll_timeout_ms(const TimeLimit& limit, std::chrono::steady_clock::time_poin
   return static_cast<int>(std::max<std::int64_t>(0, ceil<milliseconds>(*left).count()));
 }
 
-/// Reads whichever pipe has data, as a child blocks on a full one, until both end or the time
-/// limit is reached. False in the latter case.
-bool drain(Descriptor out, Descriptor err, ProcessOutput& output, const TimeLimit& limit) {
+/// Reads whichever pipe has data, as a child blocks on a full one, until both end and the child
+/// has exited, or the time limit is reached. False in the latter case.
+bool drain(pid_t pid, Descriptor out, Descriptor err, ProcessOutput& output,
+           const TimeLimit& limit) {
   const auto started = std::chrono::steady_clock::now();
   auto last_output = started;
-  while (out || err) {
-    std::array<pollfd, 2> polled{{{out.number(), POLLIN, 0}, {err.number(), POLLIN, 0}}};
+  // Readable once the child has exited, which it may do long after closing its outputs. The C
+  // library of Debian 12 declares its wrapper without C linkage.
+  const bool limited = limit.in_all || limit.quiet;
+  Descriptor running(limited ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1);
+  while (out || err || running) {
+    std::array<pollfd, 3> polled{
+        {{out.number(), POLLIN, 0}, {err.number(), POLLIN, 0}, {running.number(), POLLIN, 0}}};
     const int timeout_ms = poll_timeout_ms(limit, started, last_output);
     const int ready = TEMP_FAILURE_RETRY(::poll(polled.data(), polled.size(), timeout_ms));
     if (ready < 0) return true;
@@ -168,6 +175,8 @@ bool drain(Descriptor out, Descriptor err, ProcessOutput& output, const TimeLimi
       if (poll_timeout_ms(limit, started, last_output) == 0) return false;
       continue;
     }
+    if (polled[2].revents != 0) running.close();
+    if (polled[0].revents == 0 && polled[1].revents == 0) continue;
     last_output = std::chrono::steady_clock::now();
     if (polled[0].revents != 0 && !out.read_some(output.out).value_or(false)) out.close();
     if (polled[1].revents != 0 && !err.read_some(output.err).value_or(false)) err.close();
@@ -193,7 +202,7 @@ Result<ProcessOutput> run_process(const ProcessCommand& command, const TimeLimit
   err->writer.close();
 
   ProcessOutput output;
-  if (!drain(std::move(out->reader), std::move(err->reader), output, limit)) {
+  if (!drain(*pid, std::move(out->reader), std::move(err->reader), output, limit)) {
     kill_group(*pid);
     output.timed_out = true;
   }

@@ -108,6 +108,10 @@ TEST(Process, AChildPastItsTimeLimitIsKilledWithWhatItStarted) {
   EXPECT_GE(elapsed_since(start), 300ms);
   EXPECT_LT(elapsed_since(start), 5s);
   EXPECT_EQ(must(held_open_by_grandchild.reader.read_to_end()), "");
+
+  // Also one that has closed its outputs.
+  EXPECT_TRUE(
+      must(run_process(shell("exec >&- 2>&-; exec sleep 1000"), {.in_all = 300ms})).timed_out);
 }
 
 TEST(Process, AQuietLimitLetsAChildRunForAsLongAsItKeepsTalking) {
