@@ -28,13 +28,13 @@ std::span<const Command> command_table() {
       command("project_suggest_default_path", sync, project_suggest_default_path, "projectName"),
       command("project_suggest_managed_path", sync, project_suggest_managed_path, "projectName",
               "projectId"),
-      // Media tools
-      command("probe_media", sync, probe_media, "path"),
-      command("ffprobe_version", sync, ffprobe_version),
-      command("ffmpeg_extract_thumbnail", sync, ffmpeg_extract_thumbnail, "inputPath"),
-      command("ffmpeg_extract_filmstrip_frames", sync, ffmpeg_extract_filmstrip_frames, "inputPath",
-              "frameCount"),
-      command("ffmpeg_extract_audio", sync, ffmpeg_extract_audio, "inputPath", "outputDir"),
+      // Media tools, off the window's thread while the tools run
+      command("probe_media", async, probe_media, "path"),
+      command("ffprobe_version", async, ffprobe_version),
+      command("ffmpeg_extract_thumbnail", async, ffmpeg_extract_thumbnail, "inputPath"),
+      command("ffmpeg_extract_filmstrip_frames", async, ffmpeg_extract_filmstrip_frames,
+              "inputPath", "frameCount"),
+      command("ffmpeg_extract_audio", async, ffmpeg_extract_audio, "inputPath", "outputDir"),
       command("ffmpeg_reverse_video", async, ffmpeg_reverse_video, "inputPath"),
       command("ffmpeg_make_preview_copy", async, ffmpeg_make_preview_copy, "inputPath"),
       // Works, library and fonts

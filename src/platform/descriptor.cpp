@@ -1,7 +1,10 @@
 #include "platform/descriptor.h"
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/system_error.h"
@@ -24,6 +27,18 @@ Result<bool> Descriptor::read_some(std::string& into) const {
   if (count < 0) return fail(system_error_text());
   into.append(buffer.data(), static_cast<std::size_t>(count));
   return count > 0;
+}
+
+bool Descriptor::wait_readable(std::chrono::milliseconds within) const {
+  const auto deadline = std::chrono::steady_clock::now() + within;
+  for (;;) {
+    pollfd polled{number_, POLLIN, 0};
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const int ready = ::poll(&polled, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    if (ready != 0 && !(ready < 0 && errno == EINTR)) return true;
+    if (ready == 0 && left.count() <= 0) return false;
+  }
 }
 
 Result<std::string> Descriptor::read_to_end() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -22,6 +23,8 @@ class Descriptor {
 
   /// Waits for the next bytes and appends them. False at the end of the data.
   Result<bool> read_some(std::string& into) const;
+  /// Whether there is something to read, or the end, within that time.
+  bool wait_readable(std::chrono::milliseconds within) const;
   Result<std::string> read_to_end() const;
 
  private:

@@ -1,16 +1,20 @@
 #include "platform/files.h"
 
 #include <array>
+#include <climits>
 #include <cstdlib>
+#include <deque>
 #include <mutex>
 #include <random>
 #include <vector>
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "config/app.h"
@@ -133,6 +137,33 @@ bool is_ours_alone(const fs::path& path) {
   }
 }
 
+bool is_in_proc(const Descriptor& folder) {
+  struct statfs info {};
+  return ::fstatfs(folder.number(), &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
+/// The names of "/proc" that lead to whoever looks them up.
+bool is_self_name(std::string_view name) {
+  return name == "self" || name == "thread-self";
+}
+
+/// Puts the steps of `path` before those still to take.
+void push_steps(const fs::path& path, std::deque<std::string>& steps) {
+  const fs::path relative = path.relative_path();
+  steps.insert(steps.begin(), relative.begin(), relative.end());
+}
+
+Descriptor open_step(const Descriptor& folder, const char* name, int flags = O_NOFOLLOW) {
+  return Descriptor(::openat(folder.number(), name, O_PATH | O_CLOEXEC | flags));
+}
+
+std::optional<std::string> link_text(const Descriptor& link) {
+  std::array<char, PATH_MAX> text{};
+  const ssize_t size = ::readlinkat(link.number(), "", text.data(), text.size());
+  if (size < 0 || static_cast<std::size_t>(size) == text.size()) return std::nullopt;
+  return std::string(text.data(), static_cast<std::size_t>(size));
+}
+
 /// Reading a pipe waits for a writer, and a device may never end.
 Result<void> refuse_unless_regular(const struct stat& info) {
   if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
@@ -167,16 +198,59 @@ bool path_exists(const fs::path& path) {
   return !holds_nul(path) && fs::exists(path, ignored);
 }
 
+bool leads_to_opener(const fs::path& path) {
+  if (holds_nul(path) || path.empty()) return false;
+  // Step by step as the system walks it, since a link on the way may lead into "/proc" too.
+  Descriptor folder(::open(path.is_absolute() ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  std::deque<std::string> steps;
+  push_steps(path, steps);
+  constexpr int max_links = 40;
+  for (int links = 0; folder && !steps.empty();) {
+    const std::string name = std::move(steps.front());
+    steps.pop_front();
+    if (name.empty() || name == ".") continue;
+    const bool in_proc = is_in_proc(folder);
+    if (in_proc && is_self_name(name)) return true;
+    Descriptor next = open_step(folder, name.c_str());
+    struct stat info {};
+    if (!next || ::fstat(next.number(), &info) != 0) return false;
+    if (S_ISLNK(info.st_mode)) {
+      const auto target = link_text(next);
+      if (!target || ++links > max_links) return false;
+      if (in_proc && !is_self_name(fs::path(*target).begin()->string())) {
+        // A process's descriptors and folders: the system goes straight to what they stand for,
+        // whose name may be no path at all ("pipe:[1234]").
+        next = open_step(folder, name.c_str(), 0);
+      } else {
+        push_steps(*target, steps);
+        if (fs::path(*target).is_absolute()) folder = open_step(folder, "/", O_DIRECTORY);
+        continue;
+      }
+    }
+    folder = std::move(next);
+  }
+  return false;
+}
+
 bool is_plain_file(const fs::path& path) {
   struct stat info {};
-  return !holds_nul(path) && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return !holds_nul(path) && !leads_to_opener(path) && ::stat(path.c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
+Result<void> check_executable_file(const fs::path& path) {
+  if (!is_plain_file(path)) return fail("it is not a regular file");
+  if (::access(path.c_str(), X_OK) != 0) return fail("it is not executable");
+  std::error_code ignored;
+  if (!is_ours_alone(fs::canonical(path, ignored)) ||
+      !is_ours_alone(fs::canonical(path.parent_path(), ignored))) {
+    return fail("other users could change it");
+  }
+  return {};
 }
 
 bool is_executable_file(const fs::path& path) {
-  std::error_code ignored;
-  return is_plain_file(path) && ::access(path.c_str(), X_OK) == 0 &&
-         is_ours_alone(fs::canonical(path, ignored)) &&
-         is_ours_alone(fs::canonical(path.parent_path(), ignored));
+  return check_executable_file(path).has_value();
 }
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {

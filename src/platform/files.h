@@ -25,8 +25,17 @@ bool path_exists(const fs::path& path);
 /// changed, so that running it runs no one else's code.
 bool is_executable_file(const fs::path& path);
 
+/// Why `path` is not such a file, in words that follow a path: "it is not executable".
+Result<void> check_executable_file(const fs::path& path);
+
+/// Whether `path` leads, through its links, into "/proc/self": "/dev/stderr", "/dev/fd/1" and the
+/// like. Each process that opens such a path finds its own descriptors there, so what this program
+/// sees is not what a child would open.
+bool leads_to_opener(const fs::path& path);
+
 /// Whether `path` is, after links, a regular file: the only kind that is read or handed to a tool.
-/// A pipe keeps its reader waiting for a writer, a device can be read without end.
+/// A pipe keeps its reader waiting for a writer, a device can be read without end. A path that
+/// leads to its opener never is: a tool would find its own output there.
 bool is_plain_file(const fs::path& path);
 
 std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,6 +64,8 @@ std::vector<char*> environment_for(const ProcessCommand& command) {
   if (launch.detached) {
     ::setsid();
   } else {
+    // So that a child that hangs can be killed together with what it has started.
+    ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
   }
@@ -131,14 +134,54 @@ Result<pid_t> launch_child(const ProcessCommand& command, const Launch& launch) 
   return fail(system_error_text(cause));
 }
 
-/// Reads whichever pipe has data, as a child blocks on a full one.
-void drain(Descriptor out, Descriptor err, ProcessOutput& output) {
-  while (out || err) {
-    std::array<pollfd, 2> polled{{{out.number(), POLLIN, 0}, {err.number(), POLLIN, 0}}};
-    if (TEMP_FAILURE_RETRY(::poll(polled.data(), polled.size(), -1)) < 0) return;
+/// Before it is reaped, while its number is still its own.
+void kill_group(pid_t leader) {
+  ::kill(-leader, SIGKILL);
+}
+
+/// How long to wait for the next output before the limit is reached; none without a limit.
+int poll_timeout_ms(const TimeLimit& limit, std::chrono::steady_clock::time_point started,
+                    std::chrono::steady_clock::time_point last_output) {
+  using namespace std::chrono;
+  const auto now = steady_clock::now();
+  std::optional<steady_clock::duration> left;
+  const auto keep_nearer = [&](steady_clock::duration until) {
+    left = std::min(left.value_or(until), until);
+  };
+  if (limit.in_all) keep_nearer(started + *limit.in_all - now);
+  if (limit.quiet) keep_nearer(last_output + *limit.quiet - now);
+  if (!left) return -1;
+  // Rounded up, so that a wake-up never comes before the limit.
+  return static_cast<int>(std::max<std::int64_t>(0, ceil<milliseconds>(*left).count()));
+}
+
+/// Reads whichever pipe has data, as a child blocks on a full one, until both end and the child
+/// has exited, or the time limit is reached. False in the latter case.
+bool drain(pid_t pid, Descriptor out, Descriptor err, ProcessOutput& output,
+           const TimeLimit& limit) {
+  const auto started = std::chrono::steady_clock::now();
+  auto last_output = started;
+  // Readable once the child has exited, which it may do long after closing its outputs. The C
+  // library of Debian 12 declares its wrapper without C linkage.
+  const bool limited = limit.in_all || limit.quiet;
+  Descriptor running(limited ? static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)) : -1);
+  while (out || err || running) {
+    std::array<pollfd, 3> polled{
+        {{out.number(), POLLIN, 0}, {err.number(), POLLIN, 0}, {running.number(), POLLIN, 0}}};
+    const int timeout_ms = poll_timeout_ms(limit, started, last_output);
+    const int ready = TEMP_FAILURE_RETRY(::poll(polled.data(), polled.size(), timeout_ms));
+    if (ready < 0) return true;
+    if (ready == 0) {
+      if (poll_timeout_ms(limit, started, last_output) == 0) return false;
+      continue;
+    }
+    if (polled[2].revents != 0) running.close();
+    if (polled[0].revents == 0 && polled[1].revents == 0) continue;
+    last_output = std::chrono::steady_clock::now();
     if (polled[0].revents != 0 && !out.read_some(output.out).value_or(false)) out.close();
     if (polled[1].revents != 0 && !err.read_some(output.err).value_or(false)) err.close();
   }
+  return true;
 }
 
 }  // namespace
@@ -147,7 +190,7 @@ std::string ExitStatus::describe() const {
   return code ? fmt::format("exit code: {}", *code) : fmt::format("signal: {}", signal);
 }
 
-Result<ProcessOutput> run_process(const ProcessCommand& command) {
+Result<ProcessOutput> run_process(const ProcessCommand& command, const TimeLimit& limit) {
   auto out = make_pipe();
   if (!out) return fail(out.error());
   auto err = make_pipe();
@@ -159,7 +202,10 @@ Result<ProcessOutput> run_process(const ProcessCommand& command) {
   err->writer.close();
 
   ProcessOutput output;
-  drain(std::move(out->reader), std::move(err->reader), output);
+  if (!drain(*pid, std::move(out->reader), std::move(err->reader), output, limit)) {
+    kill_group(*pid);
+    output.timed_out = true;
+  }
   output.status = reap(*pid);
   return output;
 }

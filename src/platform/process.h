@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,8 +11,8 @@
 #include "platform/result.h"
 
 // Children start from an argument list, never through a shell, with an empty standard input and
-// none of our other descriptors. Unless detached they are killed when this program ends, however
-// it ends. A failure to start is the system's error text.
+// none of our other descriptors. Unless detached they lead a process group of their own and are
+// killed when this program ends, however it ends. A failure to start is the system's error text.
 
 namespace kivo {
 
@@ -34,14 +35,25 @@ struct ExitStatus {
   std::string describe() const;
 };
 
+/// How long a child may run. One that goes past it is killed, with whatever it started itself.
+struct TimeLimit {
+  /// From its start.
+  std::optional<std::chrono::milliseconds> in_all;
+  /// Since it last wrote to either output: for a job that reports as it goes.
+  std::optional<std::chrono::milliseconds> quiet;
+};
+
 struct ProcessOutput {
   ExitStatus status;
   std::string out;
   std::string err;
+  /// Whether it was killed for going past its time limit.
+  bool timed_out = false;
 };
 
-/// Runs the command to its end and captures both of its outputs as raw bytes.
-Result<ProcessOutput> run_process(const ProcessCommand& command);
+/// Runs the command to its end, or to its time limit, and captures both of its outputs as raw
+/// bytes.
+Result<ProcessOutput> run_process(const ProcessCommand& command, const TimeLimit& limit = {});
 
 /// Starts the command in a session of its own, with our outputs, to outlive this program.
 Result<void> start_detached(const ProcessCommand& command);

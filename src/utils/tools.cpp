@@ -51,12 +51,19 @@ Result<ProcessCommand> resolve_tool(std::string_view name) {
   if (const auto folder = working_dir()) push_with_ancestors(*folder, 4, name, candidates);
   push_with_ancestors(KIVO_DEVELOPMENT_DIR, 2, name, candidates);
 
+  std::string passed_over;
   for (const fs::path& candidate : candidates) {
-    if (is_executable_file(candidate)) return ProcessCommand{candidate};
+    const auto usable = check_executable_file(candidate);
+    if (usable) return ProcessCommand{candidate};
+    std::error_code unreadable;
+    // A folder named like the tool is what holds it in the second layout.
+    if (passed_over.empty() && path_exists(candidate) && !fs::is_directory(candidate, unreadable)) {
+      passed_over = fmt::format(". Passed over {}: {}", candidate.string(), usable.error());
+    }
   }
-  return fail(
-      R"(program not found: {0}. Please put it beside the app in tools\{0}.exe or tools\{0}\{0}.exe)",
-      name);
+  const fs::path beside = app_dir().value_or(fs::path()) / "tools";
+  return fail("program not found: {0}. Please put it beside the app in {1} or {2}{3}", name,
+              (beside / name).string(), (beside / name / name).string(), passed_over);
 }
 
 bool reports_unfinished_file(std::string_view error_output) {

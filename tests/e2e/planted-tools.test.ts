@@ -46,9 +46,11 @@ test("a tool in a working folder that others may write to never runs, the next i
   await app.page.waitForSelector(`${assetCard("blue.png")} img`);
   expect(existsSync(marker())).toBe(false);
 
+  // The error names where the tool belongs on this system, and why the one found did not run.
   rmSync(trustedTools(), { recursive: true });
+  const beside = `${dirname(program())}/tools`;
   await expect(probe()).rejects.toThrow(
-    "program not found: ffprobe. Please put it beside the app in tools\\ffprobe.exe or tools\\ffprobe\\ffprobe.exe",
+    `program not found: ffprobe. Please put it beside the app in ${beside}/ffprobe or ${beside}/ffprobe/ffprobe. Passed over ${shared()}/tools/ffprobe: other users could change it`,
   );
   expect(existsSync(marker())).toBe(false);
 

@@ -29,7 +29,7 @@ export function useMediaItems(assets: KivoAsset[] | undefined) {
     };
   }, [assets, known]);
 
-  // One at a time: the core answers on the window's thread, which stays usable in between.
+  // One at a time, so that a large project does not start a tool for each of its media at once.
   useEffect(() => {
     if (!unprobed) return;
     let wanted = true;

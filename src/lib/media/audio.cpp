@@ -17,10 +17,12 @@ Result<MediaFileResult> ffmpeg_extract_audio(std::string_view input_path,
   const std::string output_path =
       fs::path(output_dir) / output_name(input_path, "detached_audio", "_detached_", ".wav");
 
-  const auto output = run_tool("ffmpeg", join_args({{"-y"},
-                                                    ffmpeg_input_args(input_path),
-                                                    {"-map", "0:a:0", "-vn", "-c:a", "pcm_s16le"},
-                                                    ffmpeg_output_args(output_path)}));
+  const auto output = run_tool("ffmpeg",
+                               join_args({{"-y"},
+                                          ffmpeg_input_args(input_path),
+                                          {"-map", "0:a:0", "-vn", "-c:a", "pcm_s16le"},
+                                          ffmpeg_output_args(output_path)}),
+                               ToolJob::transcode);
   if (!output) return fail(output.error());
   if (!output->status.success()) {
     return fail("ffmpeg failed to extract audio. stderr: {}", output->err);

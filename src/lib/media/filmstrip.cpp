@@ -17,11 +17,13 @@ std::uint32_t most_frames(std::uint64_t duration_ms) {
 Result<void> write_frames(std::string_view input_path, std::uint64_t from_ms, const Args& which,
                           std::string_view picture) {
   const std::string seek = fmt::format("{:.3f}", static_cast<double>(from_ms) / 1000);
-  const auto output = run_tool("ffmpeg", join_args({{"-y", "-ss", seek},
-                                                    ffmpeg_input_args(input_path),
-                                                    which,
-                                                    {"-vf", "scale=200:-2"},
-                                                    ffmpeg_output_args(picture)}));
+  const auto output = run_tool("ffmpeg",
+                               join_args({{"-y", "-ss", seek},
+                                          ffmpeg_input_args(input_path),
+                                          which,
+                                          {"-vf", "scale=200:-2"},
+                                          ffmpeg_output_args(picture)}),
+                               ToolJob::frames);
   if (!output) return fail(output.error());
   if (!output->status.success()) {
     return fail("ffmpeg failed to extract filmstrip frame. stderr: {}", output->err);

@@ -121,6 +121,7 @@ Result<Conversion> convert(const ProcessCommand& command, double total_seconds,
   auto child = ChildProcess::spawn(command);
   if (!child) return fail("ffmpeg exec failed: {}", child.error());
   const Descriptor output = child->take_stderr();
+  const TimeLimit limit{.quiet = tool_time_limits().transcode_quiet};
 
   Conversion conversion;
   std::string pending;
@@ -134,7 +135,12 @@ Result<Conversion> convert(const ProcessCommand& command, double total_seconds,
       conversion.errors += fmt::format("{}\n", line);
     }
   };
-  while (output.read_some(pending).value_or(false)) {
+  for (;;) {
+    if (!output.wait_readable(*limit.quiet)) {
+      child->kill();
+      return fail(time_limit_failure(command, limit));
+    }
+    if (!output.read_some(pending).value_or(false)) break;
     for (auto end = pending.find_first_of("\r\n"); end != std::string::npos;
          end = pending.find_first_of("\r\n")) {
       take_line(std::string_view(pending).substr(0, end));
@@ -182,14 +188,17 @@ Result<std::string> make_copy(std::string_view input_path, const fs::path& outpu
   log_line("[FFmpeg Preview] 执行命令: {}", quoted_command(*command));
 
   const auto conversion = convert(*command, total_seconds, report);
-  if (!conversion) return fail(conversion.error());
+  if (!conversion) {
+    std::ignore = remove_file(part);
+    return fail(conversion.error());
+  }
   log_line("[FFmpeg Preview] 执行状态: {}", conversion->status.describe());
   if (!conversion->status.success() || !path_exists(part)) {
     std::ignore = remove_file(part);
     log_line("[FFmpeg Preview] 错误: {}", conversion->errors);
     const std::string reason = last_line(conversion->errors);
     return fail("ffmpeg failed to make a preview copy: {}",
-                reason.empty() ? conversion->status.describe() : reason);
+                reason.empty() ? wordless_failure(*command, conversion->status) : reason);
   }
   std::error_code error;
   fs::rename(part, output, error);

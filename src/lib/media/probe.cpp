@@ -8,10 +8,11 @@
 namespace kivo {
 namespace {
 
-Result<json::Value> probe_report(std::string_view path, const Args& sections) {
+Result<json::Value> probe_report(std::string_view path, const Args& sections, ToolJob job) {
   const auto output = run_tool(
       "ffprobe",
-      join_args({{"-v", "error", "-print_format", "json"}, sections, ffprobe_input_args(path)}));
+      join_args({{"-v", "error", "-print_format", "json"}, sections, ffprobe_input_args(path)}),
+      job);
   if (!output) return fail(output.error());
   if (!output->status.success()) return fail(output->err);
   auto report = json::parse(output->out);
@@ -23,7 +24,8 @@ Result<json::Value> probe_report(std::string_view path, const Args& sections) {
 /// decoded frame.
 bool is_sideways_photo(const MediaInfo& info) {
   if (!info.is_image || !info.video || info.video->codec_name != "mjpeg") return false;
-  const auto report = probe_report(info.path, {"-show_frames", "-read_intervals", "%+#1"});
+  const auto report =
+      probe_report(info.path, {"-show_frames", "-read_intervals", "%+#1"}, ToolJob::frames);
   const auto* frames = report ? (*report)["frames"].get<json::Array>() : nullptr;
   return frames != nullptr && !frames->empty() && is_turned_sideways(frames->front());
 }
@@ -34,7 +36,7 @@ Result<MediaInfo> probe_media(std::string_view path) {
   if (const auto checked = check_tool_input(path, "Input file"); !checked) {
     return fail(checked.error());
   }
-  const auto report = probe_report(path, {"-show_format", "-show_streams"});
+  const auto report = probe_report(path, {"-show_format", "-show_streams"}, ToolJob::probe);
   if (!report) return fail(report.error());
   MediaInfo info = read_probe_report(path, *report);
   if (is_sideways_photo(info)) std::swap(info.video->width, info.video->height);
@@ -51,9 +53,9 @@ Result<std::string> ffprobe_version() {
   auto command = resolve_tool("ffprobe");
   if (!command) return fail(command.error());
   command->args = {"-version"};
-  const auto output = run_process(*command);
-  if (!output) return fail("ffprobe error: {}", output.error());
-  if (!output->status.success()) return fail(to_valid_utf8(output->err));
+  const auto output = run_tool(*command, ToolJob::probe, "error");
+  if (!output) return fail(output.error());
+  if (!output->status.success()) return fail(output->err);
   return to_valid_utf8(output->out);
 }
 

@@ -118,7 +118,7 @@ class PiecewiseReversal {
 
  private:
   bool ffmpeg(const Args& args) {
-    last_run_ = run_tool("ffmpeg", join_args({{"-y"}, args}));
+    last_run_ = run_tool("ffmpeg", join_args({{"-y"}, args}), ToolJob::transcode);
     return last_run_ && last_run_->status.success();
   }
 
@@ -196,11 +196,13 @@ struct Span {
 std::optional<Span> frames_span(std::string_view input_path, std::string_view stream,
                                 std::string_view interval) {
   const auto output =
-      run_tool("ffprobe", join_args({{"-v", "error", "-select_streams", std::string(stream),
-                                      "-read_intervals", std::string(interval), "-show_entries",
-                                      "frame=pts_time,pkt_duration_time,duration_time", "-of",
-                                      "default=noprint_wrappers=1"},
-                                     ffprobe_input_args(input_path)}));
+      run_tool("ffprobe",
+               join_args({{"-v", "error", "-select_streams", std::string(stream), "-read_intervals",
+                           std::string(interval), "-show_entries",
+                           "frame=pts_time,pkt_duration_time,duration_time", "-of",
+                           "default=noprint_wrappers=1"},
+                          ffprobe_input_args(input_path)}),
+               ToolJob::frames);
   if (!output || !output->status.success()) return std::nullopt;
   std::optional<Span> span;
   std::optional<double> pts;
@@ -257,13 +259,15 @@ Args whole_stream_args(std::string_view input_path, double seconds) {
 
 Result<ProcessOutput> render_whole(std::string_view input_path, std::string_view output_path,
                                    double seconds) {
-  return run_tool("ffmpeg", join_args({{"-y"},
-                                       ffmpeg_input_args(input_path),
-                                       {"-map", "0:v:0", "-map", "0:a:0?"},
-                                       whole_stream_args(input_path, seconds),
-                                       picture_encoding(),
-                                       sound_encoding(),
-                                       ffmpeg_output_args(output_path)}));
+  return run_tool("ffmpeg",
+                  join_args({{"-y"},
+                             ffmpeg_input_args(input_path),
+                             {"-map", "0:v:0", "-map", "0:a:0?"},
+                             whole_stream_args(input_path, seconds),
+                             picture_encoding(),
+                             sound_encoding(),
+                             ffmpeg_output_args(output_path)}),
+                  ToolJob::transcode);
 }
 
 }  // namespace

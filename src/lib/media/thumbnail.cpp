@@ -50,7 +50,7 @@ Result<std::string> ffmpeg_extract_thumbnail(std::string_view input_path) {
   if (!command) return fail(command.error());
   command->args = thumbnail_args(input_path, output_path);
   log_line("[FFmpeg Thumbnail] 执行命令: {}", quoted_command(*command));
-  const auto output = run_tool(*command);
+  const auto output = run_tool(*command, ToolJob::frames);
   if (!output) return fail(output.error());
   log_line("[FFmpeg Thumbnail] 执行状态: {}", output->status.describe());
   log_line("[FFmpeg Thumbnail] stdout: {}", to_valid_utf8(output->out));

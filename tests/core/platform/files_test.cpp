@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
 #include <csignal>
+#include <cstdio>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "support/results.h"
 #include "support/sandbox.h"
@@ -28,6 +31,52 @@ class ScopedFileSizeLimit {
   rlimit before_{};
   void (*handler_)(int) = std::signal(SIGXFSZ, SIG_IGN);
 };
+
+/// Sends our standard error into a file, as when the program's output is kept in a log.
+class ScopedStderrToFile {
+ public:
+  explicit ScopedStderrToFile(const fs::path& file) {
+    std::fflush(stderr);
+    const Descriptor log(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    ::dup2(log.number(), STDERR_FILENO);
+  }
+  ScopedStderrToFile(const ScopedStderrToFile&) = delete;
+  ~ScopedStderrToFile() {
+    std::fflush(stderr);
+    ::dup2(before_.number(), STDERR_FILENO);
+  }
+
+ private:
+  Descriptor before_{::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3)};
+};
+
+TEST(Files, APathThatLeadsIntoProcSelfIsNoPlainFileForItIsAnotherForEachOpener) {
+  const TempDir dir;
+  const ScopedStderrToFile log(dir / "log");
+  const ScopedWorkingDir here(dir.path());
+  fs::create_symlink("/dev/stderr", dir / "linked.mp4");
+  fs::create_symlink("linked.mp4", dir / "chained.mp4");
+  fs::create_symlink("../../../../../../../../../proc/self", dir / "climbing");
+  fs::create_directory(dir / "folder");
+  fs::create_symlink("..", dir / "folder/up");
+  ASSERT_TRUE(fs::is_regular_file("/dev/stderr"));
+
+  for (const std::string& path : std::initializer_list<std::string>{
+           "/dev/stderr", "/dev/stdout", "/dev/stdin", "/dev/fd/2", "/proc/self/fd/2",
+           "/proc/thread-self/fd/2", "/proc/self/cwd/log", "/proc/net/dev", "//proc/./self/fd/2",
+           dir / "linked.mp4", "chained.mp4", "climbing/fd/2", "folder/up/chained.mp4"}) {
+    EXPECT_TRUE(leads_to_opener(path)) << path;
+    EXPECT_FALSE(is_plain_file(path)) << path;
+  }
+  // The same log by names that are the same for every process.
+  const int pid = ::getpid();
+  for (const std::string& path : std::initializer_list<std::string>{
+           dir / "log", "log", "folder/up/log", fmt::format("/proc/{}/fd/2", pid),
+           fmt::format("/proc/{}/cwd/folder/up/log", pid)}) {
+    EXPECT_FALSE(leads_to_opener(path)) << path;
+    EXPECT_TRUE(is_plain_file(path)) << path;
+  }
+}
 
 TEST(ReplaceFile, AFailedWriteLeavesTheOldFileAndNothingElse) {
   const TempDir dir;

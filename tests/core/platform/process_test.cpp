@@ -18,6 +18,19 @@ ProcessCommand shell(std::string script) {
   return {"sh", {"-c", std::move(script)}};
 }
 
+/// A named pipe for a child to hold open, and our end of it, which reads to its end once no one
+/// holds it any more.
+struct HeldPipe {
+  explicit HeldPipe(const TempDir& dir) : path(dir / "fifo") {
+    must(run_process({"mkfifo", {path}}));
+    reader = Descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK));
+    ::fcntl(reader.number(), F_SETFL, 0);
+  }
+
+  std::string path;
+  Descriptor reader;
+};
+
 TEST(Process, CapturesBothOutputsHoweverLarge) {
   const auto output =
       must(run_process(shell("head -c 300000 /dev/zero >&2; head -c 200000 /dev/zero; exit 3")));
@@ -63,18 +76,59 @@ TEST(Process, AChildOutlivesTheThreadThatSpawnedIt) {
 
 TEST(Process, AChildDiesWithTheProgram) {
   const TempDir dir;
-  const std::string fifo = dir / "fifo";
-  must(run_process({"mkfifo", {fifo}}));
-  const Descriptor held_open_by_child(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK));
-  ::fcntl(held_open_by_child.number(), F_SETFL, 0);
+  const HeldPipe held_open_by_child(dir);
 
   const auto spawn_and_die = [&] {
-    auto child = must(ChildProcess::spawn(shell("exec 3>" + fifo + " 2>&-; exec sleep 1000")));
+    auto child = must(
+        ChildProcess::spawn(shell("exec 3>" + held_open_by_child.path + " 2>&-; exec sleep 1000")));
     must(child.take_stderr().read_to_end());
     ::raise(SIGKILL);
   };
   EXPECT_EXIT(spawn_and_die(), testing::KilledBySignal(SIGKILL), "");
-  EXPECT_EQ(must(held_open_by_child.read_to_end()), "");
+  EXPECT_EQ(must(held_open_by_child.reader.read_to_end()), "");
+}
+
+using namespace std::chrono_literals;
+
+auto elapsed_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::steady_clock::now() - start;
+}
+
+TEST(Process, AChildPastItsTimeLimitIsKilledWithWhatItStarted) {
+  const TempDir dir;
+  const HeldPipe held_open_by_grandchild(dir);
+
+  const auto start = std::chrono::steady_clock::now();
+  const auto output = must(run_process(shell("(exec 3>" + held_open_by_grandchild.path +
+                                             "; exec sleep 1000) & echo started; exec sleep 1000"),
+                                       {.in_all = 300ms}));
+  EXPECT_TRUE(output.timed_out);
+  EXPECT_EQ(output.status.describe(), "signal: 9");
+  EXPECT_EQ(output.out, "started\n");
+  EXPECT_GE(elapsed_since(start), 300ms);
+  EXPECT_LT(elapsed_since(start), 5s);
+  EXPECT_EQ(must(held_open_by_grandchild.reader.read_to_end()), "");
+
+  // Also one that has closed its outputs.
+  EXPECT_TRUE(
+      must(run_process(shell("exec >&- 2>&-; exec sleep 1000"), {.in_all = 300ms})).timed_out);
+}
+
+TEST(Process, AQuietLimitLetsAChildRunForAsLongAsItKeepsTalking) {
+  // A word every tenth of a second for twice as long as the limit.
+  const std::string talk = "i=0; while [ $i -lt 20 ]; do echo $i >&2; i=$((i+1)); sleep 0.1; done";
+  const auto start = std::chrono::steady_clock::now();
+  const auto finished = must(run_process(shell(talk), {.quiet = 1s}));
+  EXPECT_FALSE(finished.timed_out);
+  EXPECT_TRUE(finished.status.success());
+  EXPECT_GE(elapsed_since(start), 2s);
+
+  const auto stopped = must(run_process(shell(talk + "; exec sleep 1000"), {.quiet = 1s}));
+  EXPECT_TRUE(stopped.timed_out);
+  EXPECT_THAT(stopped.err, testing::EndsWith("18\n19\n"));
+  EXPECT_LT(elapsed_since(start), 20s);
+
+  EXPECT_FALSE(must(run_process(shell("sleep 0.2"), {.in_all = 5s, .quiet = 5s})).timed_out);
 }
 
 TEST(ProcessRace, KillAndWaitMayMeetFromSeveralThreads) {

@@ -43,9 +43,12 @@ TEST(ToolLookup, TakesTheNearestExecutableUpToFourFoldersAbove) {
   const ScopedWorkingDir working(dir / "1/2/3/4/5");
 
   dir.write_script("tools/probe", "");
+  const fs::path beside = must(app_dir()) / "tools";
   EXPECT_EQ(error_of(resolve_tool("probe")),
-            R"(program not found: probe. Please put it beside the app in tools\probe.exe or )"
-            R"(tools\probe\probe.exe)");
+            fmt::format("program not found: probe. Please put it beside the app in {}/probe or "
+                        "{}/probe/probe. Passed over {}/1/2/3/4/5/resources/tools/probe: it is not "
+                        "executable",
+                        beside.string(), beside.string(), dir.path().string()));
 
   for (const char* nearer : {"1/tools/probe", "1/2/resources/tools/probe/probe",
                              "1/2/tools/probe/probe", "1/2/3/resources/tools/probe"}) {
@@ -88,6 +91,12 @@ TEST(ToolLookup, SkipsAToolThatAnotherUserCouldHavePutThereOrChanged) {
   fs::remove(nearer);
   fs::create_symlink(dir / "shared/probe", nearer);
   EXPECT_EQ(must(resolve_tool("probe")).program, farther);
+  // Without another, the error says why the one there did not run.
+  fs::remove(farther);
+  EXPECT_THAT(
+      error_of(resolve_tool("probe")),
+      testing::EndsWith(fmt::format(". Passed over {}: other users could change it", nearer)));
+  dir.write_script("1/tools/probe", "");
 
   if (::geteuid() != 0) return;
   fs::remove(nearer);

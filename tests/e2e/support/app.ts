@@ -1,6 +1,6 @@
 import type { ChildProcess } from "node:child_process";
 import { once } from "node:events";
-import { existsSync, mkdirSync, readFileSync, writeFileSync } from "node:fs";
+import { closeSync, existsSync, mkdirSync, openSync, readFileSync, writeFileSync } from "node:fs";
 import { type AddressInfo, createServer } from "node:net";
 import { dirname, join } from "node:path";
 import puppeteer, { type Page } from "puppeteer-core";
@@ -26,6 +26,8 @@ export interface LaunchOptions {
   maximized?: boolean;
   /** The folder that the program starts in; its home folder unless given. */
   workingFolder?: string;
+  /** A file that the program's output goes to, as when a user keeps a log, in place of pipes. */
+  outputFile?: string;
 }
 
 async function freePort() {
@@ -50,7 +52,7 @@ export class App extends Input {
   page!: Page;
   window!: NativeWindow;
   process!: ChildProcess;
-  /** Everything the program has printed. */
+  /** Everything the program has printed, unless it went to an `outputFile`. */
   output = "";
   /** Exceptions that the page did not catch. */
   readonly pageErrors: string[] = [];
@@ -82,6 +84,7 @@ export class App extends Input {
     env,
     maximized,
     workingFolder,
+    outputFile,
   }: LaunchOptions = {}) {
     if (!existsSync(executable)) throw new Error(`${executable} is missing: run scripts/build`);
     const [home, tmp] = [dirname(this.path("home/_")), dirname(this.path("tmp/_"))];
@@ -89,9 +92,10 @@ export class App extends Input {
     this.writeFile("bin/xdg-open", `#!/bin/sh\necho "$1" >> "${this.path("opened")}"\n`, 0o755);
 
     const debugAddress = `127.0.0.1:${await freePort()}`;
+    const log = outputFile === undefined ? "pipe" : openSync(outputFile, "a");
     this.process = startProgram(executable, [], {
       cwd: workingFolder ?? home,
-      stdio: ["ignore", "pipe", "pipe"],
+      stdio: ["ignore", log, log],
       env: {
         ...this.desktop.env,
         PATH: `${this.path("bin")}:${process.env.PATH}`,
@@ -104,8 +108,9 @@ export class App extends Input {
         ...env,
       },
     });
+    if (typeof log === "number") closeSync(log);
     for (const stream of [this.process.stdout, this.process.stderr]) {
-      stream!.setEncoding("utf8").on("data", (text) => (this.output += text));
+      stream?.setEncoding("utf8").on("data", (text) => (this.output += text));
     }
 
     await this.attach(debugAddress).catch((cause) => {

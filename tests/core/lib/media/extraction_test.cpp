@@ -132,7 +132,8 @@ TEST(MediaTool, FailsWhenTheDiskFillsUpAtTheEndOfItsOutput) {
   const Sandbox box;
   const std::string sound = make_media(box / "Error closing file .wav", {.audio = "sine"});
   const auto convert_to = [&](const std::string& output) {
-    return must(run_tool("ffmpeg", {"-y", "-i", sound, "-f", "wav", output})).status;
+    return must(run_tool("ffmpeg", {"-y", "-i", sound, "-f", "wav", output}, ToolJob::transcode))
+        .status;
   };
   EXPECT_FALSE(convert_to("/dev/full").success());
   EXPECT_TRUE(convert_to("/dev/null").success());
