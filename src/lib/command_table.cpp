@@ -46,7 +46,7 @@ std::span<const Command> command_table() {
       command("works_delete_project", sync, works_delete_project, "projectId"),
       command("works_reveal_in_folder", sync, works_reveal_in_folder, "path"),
       command("local_library_load", sync, local_library_load),
-      command("local_library_add", sync, local_library_add, "paths"),
+      command("local_library_add", async, local_library_add, "paths"),
       command("local_library_remove", sync, local_library_remove, "ids"),
       command("list_imported_fonts", sync, list_imported_fonts),
       command("import_font_file", sync, import_font_file, "sourcePath"),

@@ -68,26 +68,29 @@ describe("with a tool that never ends", () => {
     const tools = dirname(app.path("program/tools/_"));
     app.writeFile(
       "program/tools/ffprobe",
-      `#!/bin/sh\necho $$ > "${toolPid()}"\nexec sleep 600\n`,
+      `#!/bin/sh\necho $$ >> "${toolPid()}"\nexec sleep 600\n`,
       0o755,
     );
     symlinkSync(`${PROJECT_ROOT}/build/tools/ffmpeg`, `${tools}/ffmpeg`);
     return { executable: program(), maximized: true };
   });
 
-  test("the window answers and closes while the tool runs", async () => {
-    const probing = app
-      .invoke("probe_media", { path: app.writeFile("media/clip.mp4", "") })
-      .catch((error: unknown) => error);
-    const pid = await waitFor("the tool to start", () =>
-      existsSync(toolPid()) ? readFileSync(toolPid(), "utf8").trim() : undefined,
-    );
+  test("the window answers and closes while the tool runs, for a medium and for the library", async () => {
+    const clip = app.writeFile("media/clip.mp4", "");
+    const waiting = [
+      app.invoke("probe_media", { path: clip }),
+      app.invoke("local_library_add", { paths: [clip] }),
+    ].map((call) => call.catch((error: unknown) => error));
+    const pids = await waitFor("both tools to start", () => {
+      const started = existsSync(toolPid()) ? readFileSync(toolPid(), "utf8").split(/\s+/) : [];
+      return started.filter(Boolean).length === 2 ? started.filter(Boolean) : undefined;
+    });
     await answersTheMouse(app, "Text");
     await answersTheMouse(app, "Assets");
-    expect(isRunning(pid)).toBe(true);
+    expect(pids.every(isRunning)).toBe(true);
 
     expect(await app.close()).toBe(0);
-    await probing;
-    await waitFor("the tool to end", () => !isRunning(pid));
+    await Promise.all(waiting);
+    await waitFor("the tools to end", () => !pids.some(isRunning));
   });
 });

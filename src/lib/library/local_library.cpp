@@ -1,6 +1,8 @@
 #include "lib/library/local_library.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "lib/library/list_file.h"
 #include "lib/media/probe.h"
@@ -12,6 +14,9 @@ namespace {
 
 constexpr ListFile<LocalLibraryItem> library_file{local_library_path, "local library",
                                                   "local library file"};
+
+/// Adding probes off the window's thread, so an addition and a removal may overlap.
+std::mutex library_mutex;
 
 std::optional<std::string> probe_kind(std::string_view path) {
   const auto info = probe_media(path);
@@ -32,15 +37,24 @@ Result<std::vector<LocalLibraryItem>> local_library_load() {
 }
 
 Result<std::vector<LocalLibraryItem>> local_library_add(const std::vector<std::string>& paths) {
+  // Probed before the list is read and rewritten, since a probe may take a while and a removal
+  // may come meanwhile; the lock keeps the two from losing each other's change.
+  std::vector<std::pair<std::string, std::optional<std::string>>> probed;
+  for (const std::string& path : paths) {
+    if (std::ranges::count(probed, path, &decltype(probed)::value_type::first) == 0) {
+      probed.emplace_back(path, probe_kind(path));
+    }
+  }
+  const std::scoped_lock lock(library_mutex);
   auto library = local_library_load();
   if (!library) return library;
   const std::uint64_t now = now_ms();
   std::vector<LocalLibraryItem> added;
-  for (const std::string& path : paths) {
+  for (auto& [path, kind] : probed) {
     if (std::ranges::count(*library, path, &LocalLibraryItem::path) > 0) continue;
     added.push_back({.id = fmt::format("local-{}", now + added.size()),
                      .path = path,
-                     .kind = probe_kind(path),
+                     .kind = std::move(kind),
                      .added_at_ms = now,
                      .missing = false});
     library->push_back(added.back());
@@ -50,6 +64,7 @@ Result<std::vector<LocalLibraryItem>> local_library_add(const std::vector<std::s
 }
 
 Result<std::vector<LocalLibraryItem>> local_library_remove(const std::vector<std::string>& ids) {
+  const std::scoped_lock lock(library_mutex);
   auto library = local_library_load();
   if (!library) return library;
   std::erase_if(*library,
