@@ -49,6 +49,8 @@ TEST(Leftovers, AtStartOnlyWhatCutShortSavesAndReversalsLeftGoes) {
   for (const fs::path& folder : {data, data / "Projects", data / "covers", works, temp}) {
     left.push_back(box.write((folder / ".kivo-4242-1f3a.tmp").string(), "half"));
   }
+  // An export's draft keeps the extension that tells ffmpeg the format.
+  left.push_back(box.write((works / ".kivo-4242-2b.tmp.mp4").string(), "half"));
   const fs::path video = data / "reversed/clip_reversed_17.mp4";
   const fs::path draft = reversal_draft(video);
   left.push_back(box.write(draft.string(), "half"));
@@ -64,11 +66,14 @@ TEST(Leftovers, AtStartOnlyWhatCutShortSavesAndReversalsLeftGoes) {
       box.write((works / "kivo-4242-1f3a.tmp").string(), "the user's"),
       box.write((data / "reversed/clip_reversed_16.mp4").string(), "a finished video"),
       box.write((works / ".kivo-4243-0.tmp").string(), "being written"),
+      box.write((works / ".kivo-4242-2b.tmp4").string(), "the user's"),
   };
   fs::create_symlink(kept[0], works / ".kivo-4244-1.tmp");
   // Only now, since every save sweeps its own folder.
   for (const fs::path& file : left) age(file);
-  for (const std::string& file : {kept[0], kept[1], kept[2], running.string()}) age(file);
+  for (const std::string& file : {kept[0], kept[1], kept[2], kept[4], running.string()}) {
+    age(file);
+  }
 
   remove_leftovers();
   for (const fs::path& file : left) EXPECT_FALSE(path_exists(file)) << file;
@@ -76,8 +81,9 @@ TEST(Leftovers, AtStartOnlyWhatCutShortSavesAndReversalsLeftGoes) {
   EXPECT_THAT(names_in(temp), UnorderedElementsAre(running.stem()));
   EXPECT_THAT(names_in(data / "reversed"),
               UnorderedElementsAre(running.filename(), "clip_reversed_16.mp4"));
-  EXPECT_THAT(names_in(works), UnorderedElementsAre(".kivo-notes.tmp", "kivo-4242-1f3a.tmp",
-                                                    ".kivo-4243-0.tmp", ".kivo-4244-1.tmp"));
+  EXPECT_THAT(names_in(works),
+              UnorderedElementsAre(".kivo-notes.tmp", "kivo-4242-1f3a.tmp", ".kivo-4243-0.tmp",
+                                   ".kivo-4244-1.tmp", ".kivo-4242-2b.tmp4"));
 
   if (::geteuid() != 0) return;
   const std::string others = box.write((works / ".kivo-4245-2.tmp").string(), "another user's");
