@@ -42,8 +42,7 @@ class LineReader {
 struct Outcome {
   /// It could not finish the file, even if it exits with 0.
   bool unfinished = false;
-  /// Its last line that says why it failed.
-  std::string reason;
+  FailureReason reason;
 };
 
 Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
@@ -66,7 +65,7 @@ Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportI
     if (time) continue;
     const std::string text = to_valid_utf8(*line);
     log_line("FFmpeg: {}", text);
-    if (tells_failure(text)) outcome.reason = text;
+    outcome.reason.note(text);
   }
   return outcome;
 }
@@ -78,8 +77,9 @@ std::string failure_text(const ExitStatus& status, const Outcome& outcome,
   constexpr std::size_t longest_reason = 300;
   const std::string code = status.code ? std::to_string(*status.code) : status.describe();
   std::string text = "FFmpeg exited with code: " + code;
-  if (outcome.reason.empty()) return text;
-  const std::string reason = replace_all(outcome.reason, running.output.path().string(), target);
+  if (outcome.reason.text().empty()) return text;
+  const std::string reason =
+      replace_all(outcome.reason.text(), running.output.path().string(), target);
   const std::string_view shown = cut_at_character(reason, longest_reason);
   return fmt::format("{} ({}{})", text, shown, shown.size() < reason.size() ? "…" : "");
 }

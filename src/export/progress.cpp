@@ -33,6 +33,9 @@ std::optional<ExportProgress> progress_at(std::string_view time_text, double tot
   return ExportProgress{std::min(1.0, *seconds / total_seconds), std::string(time_text)};
 }
 
+namespace {
+
+/// The closing "Conversion failed!" and a line whose detail is empty tell nothing.
 bool tells_failure(std::string_view line) {
   // Its failures say so in their own words, or in the system's, which end the line.
   constexpr auto words = std::to_array<std::string_view>({
@@ -50,6 +53,14 @@ bool tells_failure(std::string_view line) {
   const std::string lower = to_ascii_lower(line);
   return std::ranges::any_of(
       words, [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+}  // namespace
+
+void FailureReason::note(std::string_view line) {
+  if (!tells_failure(line)) return;
+  last_ = line;
+  if (line.find(": ") != std::string_view::npos) with_cause_ = line;
 }
 
 }  // namespace kivo

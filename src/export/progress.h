@@ -43,8 +43,19 @@ std::optional<double> parse_ffmpeg_time(std::string_view text);
 /// Nothing for a text that is no time, such as "N/A".
 std::optional<ExportProgress> progress_at(std::string_view time_text, double total_seconds);
 
-/// Whether a line of ffmpeg's log, which has no level marks, tells why it failed. Its closing
-/// "Conversion failed!" and a line whose detail is empty tell nothing.
-bool tells_failure(std::string_view line);
+/// Why ffmpeg failed, from the lines of its log, which carry no level marks.
+class FailureReason {
+ public:
+  void note(std::string_view line);
+
+  /// Its last line that tells of a failure, or rather the last one that names the cause after a
+  /// colon, as "Error closing file out.mp4: No space left on device" does: ffmpeg follows the
+  /// cause with lines that only say what it could not finish, such as "Invalid argument".
+  const std::string& text() const { return with_cause_.empty() ? last_ : with_cause_; }
+
+ private:
+  std::string last_;
+  std::string with_cause_;
+};
 
 }  // namespace kivo

@@ -1,24 +1,40 @@
 import { useEffect, useRef, useState } from "react";
-import { exportCancel, type ExportProgress, exportVideo } from "../bridge/export";
+import { exportCancel, type ExportProgress, exportStatus, exportVideo } from "../bridge/export";
 import { pickSavePath, subscribe } from "../bridge/host";
 import { translateWithFallback } from "../i18n/translate";
 import { errorToText } from "../model/errors";
 import { exportConfigFor, type ExportSettings } from "../model/exportSettings";
 import type { KivoProject } from "../model/types";
 import { useStableCallback } from "./useStableCallback";
+import { useWorkOfEarlierPage } from "./useWorkOfEarlierPage";
 
 const NOTHING_DONE: ExportProgress = { percent: 0, time_str: "00:00:00.00" };
 
 const failureText = (error: unknown) =>
   translateWithFallback("export.failed", { error: errorToText(error) });
 
-/** Runs one export at a time. `progress` is null while none runs. */
-export function useExport(onFinished: () => void) {
+// Until its first frame is written, FFmpeg reports a time before the start.
+const isShown = (progress: ExportProgress) => !progress.time_str.startsWith("-");
+
+/**
+ * Runs one export at a time. A page that comes in while an export runs, after a reload, shows that
+ * one as if it had started it, and asks `onResumed` to open the dialog. `progress` is null while
+ * no export runs.
+ */
+export function useExport(onFinished: () => void, onResumed: () => void) {
   const [progress, setProgress] = useState<ExportProgress | null>(null);
   const isStarting = useRef(false);
   const started = useRef<Promise<unknown>>(null);
 
+  const noteEnd = useWorkOfEarlierPage(exportStatus, (status) => {
+    if (!status.running) return;
+    const reached = status.progress && isShown(status.progress) ? status.progress : NOTHING_DONE;
+    setProgress((last) => last ?? reached);
+    onResumed();
+  });
+
   const end = useStableCallback((message: string) => {
+    noteEnd();
     setProgress(null);
     alert(message);
   });
@@ -32,8 +48,7 @@ export function useExport(onFinished: () => void) {
   useEffect(() => {
     const subscriptions = [
       subscribe<ExportProgress>("export-progress", (next) => {
-        // Until its first frame is written, FFmpeg reports a time before the start.
-        if (!next.time_str.startsWith("-")) setProgress((last) => last && next);
+        if (isShown(next)) setProgress((last) => last && next);
       }),
       subscribe("export-finished", finish),
       subscribe("export-cancelled", () => end(translateWithFallback("export.cancelled"))),

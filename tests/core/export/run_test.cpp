@@ -154,7 +154,8 @@ TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
       {[&] { config.width = config.height = 16000; }, "Export size is too large: 16000x16000"},
       {[&] { config.fps = -1; }, failed("Invalid argument")},
       {[&] { config.fps = 1e6; }, "Export frame rate is too high: 1000000"},
-      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); }, failed("Error while processing")},
+      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); },
+       failed("Failed to inject frame into filter network")},
       {[&] { clip().duration_ms = -1; }, failed("Numerical result out of range")},
       {[] {}, "null"},
   };
@@ -319,6 +320,7 @@ TEST_F(ExportMonitor, TheReasonNamesTheTargetAndSkipsWhatOnlyDescribes) {
                     "[libx264 @ 0x1] kb/s:35.38\n"
                     "progress=end\n"
                     "Error initializing output stream 0:0 -- \n"
+                    "Error marking filters as finished\n"
                     "Conversion failed!\n");
   const RecordingApp& app = monitor("sed \"s|DRAFT|$1|\" " + output + " >&2; exit 1");
   EXPECT_EQ(wait_for_end(app).payload,
