@@ -1,5 +1,5 @@
 import { execFileSync } from "node:child_process";
-import { readdirSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, utimesSync } from "node:fs";
 import { basename, dirname } from "node:path";
 import { beforeEach, expect, onTestFinished, test } from "vitest";
 import { centredLayout } from "../../ui/model/layout";
@@ -19,7 +19,7 @@ import {
   type Rgb,
 } from "./support/media";
 import { expectLastMessage, recordMessages } from "./support/messages";
-import { childProcesses, waitFor } from "./support/system";
+import { childProcesses, stopProgram, waitFor } from "./support/system";
 import { Timeline } from "./support/timeline";
 
 const RED: Rgb = [255, 0, 0];
@@ -207,6 +207,28 @@ test.for(endings)(
     expectKept();
   },
 );
+
+test("a program killed while it exports leaves the file that it would replace", async () => {
+  await startLongExport("killed");
+  const ffmpeg = await waitFor("ffmpeg", exportingFfmpeg);
+  await stopProgram(app.process, "SIGKILL");
+  await waitFor("ffmpeg to end", () => !existsSync(`/proc/${ffmpeg}`));
+  const [draft] = readdirSync(app.path("killed")).filter((name) => name !== "film.mp4");
+  expect(draft).toMatch(/^\.kivo-\d+-[\da-f]+\.tmp\.mp4$/);
+  expect((await probe(app.path("killed/film.mp4"))).width).toBe(64);
+
+  // Once nothing has written to it for a while, the next export into the folder clears it away.
+  const then = (Date.now() - 5 * 60_000) / 1000;
+  utimesSync(app.path(`killed/${draft}`), then, then);
+  await app.start();
+  await recordMessages(app);
+  await openStill(500);
+  await openDialog();
+  await startExport(app.path("killed/film.mp4"));
+  await acknowledge("Export completed.");
+  expect(readdirSync(app.path("killed"))).toEqual(["film.mp4"]);
+  expect((await probe(app.path("killed/film.mp4"))).width).toBe(1920);
+});
 
 test.skipIf(process.getuid?.() !== 0)(
   "an export that fills the disk says so and leaves the file that it would replace",

@@ -115,11 +115,12 @@ TEST_F(ExportRun, TheFileIsReplacedOnlyOnceItIsWholeAndKeepsItsPermissionsAndFor
   EXPECT_THAT(drafts(), IsEmpty());
 }
 
-TEST_F(ExportRun, ShuttingDownStopsFfmpeg) {
+TEST_F(ExportRun, ShuttingDownStopsFfmpegAndDeletesTheDraft) {
   const RecordingApp& app = start(blank());
   app.wait_for({"export-progress"});
   shut_down();
   EXPECT_THAT(closing_events(app), IsEmpty());
+  EXPECT_THAT(drafts(), IsEmpty());
   for (const auto& process : fs::directory_iterator("/proc")) {
     EXPECT_THAT(read_file(process.path() / "cmdline").value_or(""),
                 testing::Not(HasSubstr(config.output_path)));
