@@ -144,9 +144,12 @@ export function App() {
           {reversal.isReversing && <ReverseProgressOverlay />}
           <Toast message={editor.notification} />
           <DeleteWorkModal {...workActions.deletePrompt} />
-          {editor.project && (
-            <ExportModal isOpen={isExportOpen} onClose={closeExport} project={editor.project} />
-          )}
+          <ExportModal
+            isOpen={isExportOpen}
+            onOpen={openExport}
+            onClose={closeExport}
+            project={editor.project}
+          />
           <UpdateModal {...updates.dialog} />
           {/* Last, because they may open over the update dialog. */}
           {lifeCycle.renamePrompt && <RenameDialog {...lifeCycle.renamePrompt} />}

@@ -16,7 +16,7 @@ Result<void> ExportState::Slot::check_intact() const {
   return {};
 }
 
-Result<void> ExportState::Slot::fill(ChildProcess child, Monitor monitor) {
+Result<void> ExportState::Slot::fill(RunningExport running, Monitor monitor) {
   state_.monitors_.remove_if([](const std::future<void>& earlier) {
     return earlier.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
@@ -26,16 +26,22 @@ Result<void> ExportState::Slot::fill(ChildProcess child, Monitor monitor) {
   } catch (const std::system_error& error) {
     return fail(system_error_text(error.code()));
   }
-  state_.child_ = std::move(child);
+  state_.running_.emplace(std::move(running));
+  state_.progress_.reset();
   return {};
 }
 
-std::optional<ChildProcess> ExportState::Slot::take() {
-  return std::exchange(state_.child_, std::nullopt);
+std::optional<RunningExport> ExportState::Slot::take() {
+  state_.progress_.reset();
+  std::optional<RunningExport> taken;
+  if (state_.running_) taken.emplace(std::move(*state_.running_));
+  state_.running_.reset();
+  return taken;
 }
 
 ExportState::~ExportState() {
-  // Dropping the child kills it, which ends the output that its monitor is reading.
+  // Dropping the export kills ffmpeg, which ends the output that its monitor is reading, and
+  // deletes its draft.
   Slot(*this).take();
   monitors_.clear();
 }

@@ -7,12 +7,21 @@
 #include <mutex>
 #include <optional>
 
+#include "export/progress.h"
+#include "platform/files.h"
 #include "platform/process.h"
 
 namespace kivo {
 
-/// The slot of the one running export. Whoever takes the child out of it reports how the export
-/// ended, so exactly one party does.
+/// What an export holds while it runs.
+struct RunningExport {
+  ChildProcess ffmpeg;
+  /// What ffmpeg writes, beside the file that it is to replace once ffmpeg has succeeded.
+  Draft output;
+};
+
+/// The slot of the one running export. Whoever takes the export out of it reports how it ended, so
+/// exactly one party does.
 class ExportState {
  public:
   /// Tells an export from the next, which may start while the last one's monitor still runs.
@@ -28,12 +37,15 @@ class ExportState {
 
     /// Fails for good once an exception has interrupted a holder.
     Result<void> check_intact() const;
-    bool is_busy() const { return state_.child_.has_value(); }
+    bool is_busy() const { return state_.running_.has_value(); }
     bool holds(ExportId id) const { return is_busy() && state_.current_ == id; }
 
-    /// Stores the child and runs `monitor` on a thread of its own.
-    Result<void> fill(ChildProcess child, Monitor monitor);
-    std::optional<ChildProcess> take();
+    /// Stores the export and runs `monitor` on a thread of its own.
+    Result<void> fill(RunningExport running, Monitor monitor);
+    std::optional<RunningExport> take();
+
+    void note_progress(const ExportProgress& progress) { state_.progress_ = progress; }
+    ExportStatus status() const { return {is_busy(), state_.progress_}; }
 
    private:
     ExportState& state_;
@@ -49,7 +61,8 @@ class ExportState {
  private:
   std::mutex mutex_;
   bool poisoned_ = false;
-  std::optional<ChildProcess> child_;
+  std::optional<RunningExport> running_;
+  std::optional<ExportProgress> progress_;
   ExportId current_ = 0;
   std::list<std::future<void>> monitors_;
 };

@@ -12,7 +12,7 @@ Args decoder_thread_args(std::size_t input_count) {
 }  // namespace
 
 Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
-                      const std::filesystem::path& script) {
+                      const std::filesystem::path& output, const std::filesystem::path& script) {
   Args args{"-y"};
   const auto add = [&](const Args& more) { args.insert(args.end(), more.begin(), more.end()); };
 
@@ -28,7 +28,7 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
   add({"-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "iec61966-2-1",
        "-color_range", "tv"});
   add({"-c:a", "aac", "-ar", "48000"});
-  add(ffmpeg_output_args(config.output_path));
+  add(ffmpeg_output_args(output.native()));
   return args;
 }
 

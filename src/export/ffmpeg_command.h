@@ -7,8 +7,8 @@
 
 namespace kivo {
 
-/// The arguments that render `graph`, whose text is in the file `script`.
+/// The arguments that render `graph`, whose text is in the file `script`, into `output`.
 Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
-                      const std::filesystem::path& script);
+                      const std::filesystem::path& output, const std::filesystem::path& script);
 
 }  // namespace kivo

@@ -38,42 +38,76 @@ class LineReader {
   std::string pending_;
 };
 
-/// Answers whether ffmpeg said that it could not finish the file.
-bool report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
-                     const MonitoredExport& running) {
-  LineReader lines(running.output);
+/// What ffmpeg has said about how it ends.
+struct Outcome {
+  /// It could not finish the file, even if it exits with 0.
   bool unfinished = false;
+  FailureReason reason;
+};
+
+Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
+                        const MonitoredExport& running) {
+  LineReader lines(running.output);
+  Outcome outcome;
   while (const auto line = lines.next()) {
-    unfinished = unfinished || reports_unfinished_file(*line);
+    outcome.unfinished = outcome.unfinished || reports_unfinished_file(*line);
     const auto time = find_time_text(*line);
     const auto progress = time ? progress_at(*time, running.total_seconds) : std::nullopt;
     {
-      const ExportState::Slot slot(state);
+      ExportState::Slot slot(state);
       if (!slot.holds(id)) break;
       // Under the lock, so that it cannot follow a cancel and pass for the next export's.
-      if (progress) app.emit("export-progress", *progress);
+      if (progress) {
+        slot.note_progress(*progress);
+        app.emit("export-progress", *progress);
+      }
     }
-    if (!time) log_line("FFmpeg: {}", to_valid_utf8(*line));
+    if (time) continue;
+    const std::string text = to_valid_utf8(*line);
+    log_line("FFmpeg: {}", text);
+    outcome.reason.note(text);
   }
-  return unfinished;
+  return outcome;
 }
 
-void report_end(AppHandle& app, const ExitStatus& status) {
-  if (status.success()) return app.emit("export-finished");
+/// Where ffmpeg names the draft, the user knows the file by the target's name.
+std::string failure_text(const ExitStatus& status, const Outcome& outcome,
+                         const RunningExport& running, const std::string& target) {
+  // Some of its lines repeat the whole filter graph.
+  constexpr std::size_t longest_reason = 300;
   const std::string code = status.code ? std::to_string(*status.code) : status.describe();
-  app.emit("export-error", "FFmpeg exited with code: " + code);
+  std::string text = "FFmpeg exited with code: " + code;
+  if (outcome.reason.text().empty()) return text;
+  const std::string reason =
+      replace_all(outcome.reason.text(), running.output.path().string(), target);
+  const std::string_view shown = cut_at_character(reason, longest_reason);
+  return fmt::format("{} ({}{})", text, shown, shown.size() < reason.size() ? "…" : "");
+}
+
+void report_end(AppHandle& app, RunningExport& running, const Outcome& outcome,
+                const std::string& target) {
+  ExitStatus status = running.ffmpeg.wait();
+  if (status.success() && outcome.unfinished) status = {.code = 1};
+  if (!status.success()) {
+    return app.emit("export-error", failure_text(status, outcome, running, target));
+  }
+  if (const auto placed = running.output.put_in_place(); !placed) {
+    return app.emit("export-error", fmt::format("Cannot write {}: {}", target, placed.error()));
+  }
+  app.emit("export-finished");
 }
 
 }  // namespace
 
 void monitor_export_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                              const MonitoredExport& running) {
-  const bool unfinished = report_progress(app, state, id, running);
+  const Outcome outcome = report_progress(app, state, id, running);
 
+  // Held until the end is reported, so that a cancel either comes first and keeps the old file,
+  // or finds nothing left to cancel.
   ExportState::Slot slot(state);
-  if (const auto child = slot.holds(id) ? slot.take() : std::nullopt) {
-    const ExitStatus status = child->wait();
-    report_end(app, status.success() && unfinished ? ExitStatus{.code = 1} : status);
+  if (auto ended = slot.holds(id) ? slot.take() : std::nullopt) {
+    report_end(app, *ended, outcome, running.target);
   } else {
     log_line("Export monitoring thread: found no child, assuming cancelled.");
   }

@@ -13,10 +13,13 @@ struct MonitoredExport {
   Descriptor output;
   double total_seconds = 0;
   std::filesystem::path script;
+  /// The file that the user chose, which the draft replaces.
+  std::string target;
 };
 
-/// Turns ffmpeg's output into "export-progress" events until it ends, then reports
-/// "export-finished" or "export-error" unless the export was cancelled, and deletes the script.
+/// Turns ffmpeg's output into "export-progress" events until it ends. Then, unless the export was
+/// cancelled, it puts the draft in the target's place and reports "export-finished", or reports
+/// "export-error" with ffmpeg's reason; and it deletes the script.
 void monitor_export_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                              const MonitoredExport& running);
 

@@ -36,6 +36,7 @@ std::span<const Command> command_table() {
               "inputPath", "frameCount"),
       command("ffmpeg_extract_audio", async, ffmpeg_extract_audio, "inputPath", "outputDir"),
       command("ffmpeg_reverse_video", async, ffmpeg_reverse_video, "inputPath"),
+      command("reversal_running", sync, reversal_running),
       command("ffmpeg_make_preview_copy", async, ffmpeg_make_preview_copy, "inputPath"),
       // Works, library and fonts
       command("works_load", sync, works_load),
@@ -66,6 +67,7 @@ std::span<const Command> command_table() {
       // Export
       command("export_video", async, export_video, "project", "config"),
       command("export_cancel", sync, export_cancel),
+      command("export_status", sync, export_status),
   };
   return table;
 }

@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -50,7 +51,8 @@ Result<std::optional<fs::perms>> replaceable_mode(const fs::path& path) {
     return fail(system_error_text());
   }
   if (S_ISDIR(info.st_mode)) return fail(system_error_text(EISDIR));
-  if (!S_ISREG(info.st_mode)) return fail(system_error_text(EINVAL));
+  // Renaming over a device or a pipe would put a file in its place.
+  if (!S_ISREG(info.st_mode)) return fail("Not a regular file");
   // A rename asks only the folder, but a write-protected file is meant to stay as it is.
   if (::access(path.c_str(), W_OK) != 0) return fail(system_error_text());
   return static_cast<fs::perms>(info.st_mode) & fs::perms::mask;
@@ -82,9 +84,14 @@ bool has_numbered_name(std::string_view name, std::string_view prefix, std::stri
          all_of(name.substr(dash + 1), "0123456789abcdef");
 }
 
-/// The name of a draft of `replace_file`.
+/// The name of a `Draft`: a numbered name with the draft's suffix and an extension, if any.
 bool is_draft_name(std::string_view name) {
-  return has_numbered_name(name, draft_prefix, draft_suffix);
+  const std::size_t suffix = name.find(draft_suffix);
+  if (suffix == std::string_view::npos) return false;
+  const std::string_view extension = name.substr(suffix + draft_suffix.size());
+  if (!extension.empty() && !extension.starts_with('.')) return false;
+  return has_numbered_name(name.substr(0, suffix + draft_suffix.size()), draft_prefix,
+                           draft_suffix);
 }
 
 std::string numbered_name(std::string_view prefix, std::string_view suffix) {
@@ -274,28 +281,50 @@ Result<std::string> read_file(const fs::path& path) {
 
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
                           std::optional<fs::perms> mode) {
+  auto draft = Draft::beside(path, {}, mode);
+  if (!draft) return fail(draft.error());
+  if (!write_all(draft->file(), bytes)) return fail(system_error_text());
+  return draft->put_in_place();
+}
+
+Result<Draft> Draft::beside(const fs::path& path, std::string_view extension,
+                            std::optional<fs::perms> mode) {
   if (holds_nul(path)) return fail(system_error_text(EINVAL));
-  const auto target = follow_links(path);
+  auto target = follow_links(path);
   if (!target) return fail(target.error());
   const auto old_mode = replaceable_mode(*target);
   if (!old_mode) return fail(old_mode.error());
   if (!mode) mode = *old_mode;
 
   // Not derived from the target's name, which may already be as long as a name can be.
-  const fs::path draft = target->parent_path() / numbered_name(draft_prefix, draft_suffix);
-  const auto file = create_claimed_file(draft, mode ? 0600 : 0666);
+  fs::path draft = target->parent_path() /
+                   numbered_name(draft_prefix, fmt::format("{}{}", draft_suffix, extension));
+  auto file = create_claimed_file(draft, mode ? 0600 : 0666);
   if (!file) return fail(file.error());
   // File systems without permissions (FAT, some shares) refuse this; saving must still work.
   if (mode) ::fchmod(file->number(), static_cast<mode_t>(*mode));
+  return Draft(std::move(draft), std::move(*target), std::move(*file));
+}
 
-  if (!write_all(*file, bytes) || ::fsync(file->number()) != 0 ||
-      ::rename(draft.c_str(), target->c_str()) != 0) {
-    const int cause = errno;
-    ::unlink(draft.c_str());
-    return fail(system_error_text(cause));
+Draft::Draft(fs::path path, fs::path target, Descriptor file)
+    : path_(std::move(path)), target_(std::move(target)), file_(std::move(file)) {}
+
+Draft::Draft(Draft&& other) noexcept
+    : path_(std::exchange(other.path_, {})),
+      target_(std::move(other.target_)),
+      file_(std::move(other.file_)) {}
+
+Draft::~Draft() {
+  if (!path_.empty()) ::unlink(path_.c_str());
+}
+
+Result<void> Draft::put_in_place() {
+  if (::fsync(file_.number()) != 0 || ::rename(path_.c_str(), target_.c_str()) != 0) {
+    return fail(system_error_text());
   }
-  flush_folder(target->parent_path());
-  remove_abandoned_drafts(target->parent_path());
+  path_.clear();
+  flush_folder(target_.parent_path());
+  remove_abandoned_drafts(target_.parent_path());
   return {};
 }
 

@@ -49,6 +49,34 @@ Result<std::string> read_file(const fs::path& path);
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
                           std::optional<fs::perms> mode = std::nullopt);
 
+/// A claimed file beside the one that it is to replace, which stays as it was until the draft is
+/// put in its place. A draft that never is gets deleted.
+class Draft {
+ public:
+  /// Refuses a target, after links, that is a folder, no regular file or write-protected. The
+  /// draft's name ends in `extension`, for programs that tell a format by the name; the new file
+  /// has the old one's permissions unless `mode` is given.
+  static Result<Draft> beside(const fs::path& path, std::string_view extension = {},
+                              std::optional<fs::perms> mode = std::nullopt);
+
+  Draft(Draft&& other) noexcept;
+  Draft& operator=(Draft&&) = delete;
+  ~Draft();
+
+  const fs::path& path() const { return path_; }
+  const Descriptor& file() const { return file_; }
+
+  /// Flushes the draft and renames it over the target.
+  Result<void> put_in_place();
+
+ private:
+  Draft(fs::path path, fs::path target, Descriptor file);
+
+  fs::path path_;
+  fs::path target_;
+  Descriptor file_;
+};
+
 /// A new file, claimed for as long as the descriptor stays open: no sweep takes it for a leftover
 /// meanwhile, and a process that dies lets go of it. Its folder is noted for the sweep at the next
 /// start (see draft_folders.h).

@@ -1,5 +1,7 @@
-import { rmSync } from "node:fs";
-import { beforeEach, expect, test } from "vitest";
+import { execFileSync } from "node:child_process";
+import { existsSync, readdirSync, readFileSync, rmSync, utimesSync } from "node:fs";
+import { basename, dirname } from "node:path";
+import { beforeEach, expect, onTestFinished, test } from "vitest";
 import { centredLayout } from "../../ui/model/layout";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
 import { dropCard, importMedia, importSubtitle, showTab } from "./support/assets";
@@ -17,6 +19,7 @@ import {
   type Rgb,
 } from "./support/media";
 import { expectLastMessage, recordMessages } from "./support/messages";
+import { childProcesses, stopProgram, waitFor } from "./support/system";
 import { Timeline } from "./support/timeline";
 
 const RED: Rgb = [255, 0, 0];
@@ -53,6 +56,48 @@ async function openStill(durationMs: number) {
   await openProject(app, { ...sampleProject(sampleTrack("video", [clip])), assets });
   return path;
 }
+
+/** An earlier export that the next one replaces: small, and unlike any that the tests make. */
+const lastExport = (path: string) =>
+  makeVideo(path, { video: "color=blue:s=64x48", audio: null, seconds: 1 });
+
+/** Starts exporting an hour over an earlier export in the folder, which gets no other file. */
+async function startLongExport(folder: string) {
+  await openStill(3_600_000);
+  const output = await lastExport(app.path(`${folder}/film.mp4`));
+  const before = readFileSync(output);
+  await openDialog();
+  await app.page.select('[name="resolution"]', "480p");
+  await startExport(output);
+  await waitForProgress();
+  return () => expectUntouched(output, before);
+}
+
+function expectUntouched(output: string, before: Buffer) {
+  expect(readFileSync(output).equals(before)).toBe(true);
+  expect(readdirSync(dirname(output))).toEqual([basename(output)]);
+}
+
+/** The program's ffmpeg while it exports; never another program's. */
+const exportingFfmpeg = () =>
+  childProcesses(app.process.pid!).find(({ commandLine }) =>
+    commandLine.includes("-filter_complex_script"),
+  )?.pid;
+
+/** A folder of its own file system, as small as that, gone after the test. Needs root. */
+function mountSmallFolder(name: string, options: string) {
+  const folder = dirname(app.path(`${name}/_`));
+  execFileSync("mount", ["-t", "tmpfs", "-o", options, "tmpfs", folder]);
+  onTestFinished(() => void execFileSync("umount", ["-l", folder]));
+  return folder;
+}
+
+const waitForProgress = () =>
+  app.page.waitForFunction(
+    () =>
+      parseFloat(document.querySelector<HTMLElement>(".export-progress-fill")?.style.width ?? "") >
+      0,
+  );
 
 /** Whether a horizontal band of the frame, given in fractions of its height, has white in it. */
 function hasWhite(frame: Awaited<ReturnType<typeof decodeFrame>>, top: number, bottom: number) {
@@ -135,11 +180,7 @@ test("a running export shows its progress, and cancelling returns to the setting
   await app.page.select('[name="resolution"]', "480p");
 
   await startExport(app.path("long.mp4"));
-  await app.page.waitForFunction(
-    () =>
-      parseFloat(document.querySelector<HTMLElement>(".export-progress-fill")?.style.width ?? "") >
-      0,
-  );
+  await waitForProgress();
   expect(await app.texts(".export-note")).toEqual([
     expect.stringMatching(/^Elapsed: (?!00:00:00\.00)[\d:.]{11} \(\d+%\)$/),
   ]);
@@ -147,6 +188,108 @@ test("a running export shows its progress, and cancelling returns to the setting
   await acknowledge("Export cancelled.");
   await app.click(".export-modal ::-p-text(Close)");
   await app.page.waitForSelector(".export-modal", { hidden: true });
+});
+
+const endings: [how: string, end: () => Promise<unknown>, message: string | RegExp][] = [
+  ["cancelled", () => app.click(".export-modal ::-p-text(Cancel)"), "Export cancelled."],
+  [
+    "killed",
+    async () => process.kill(await waitFor("ffmpeg", exportingFfmpeg), "SIGKILL"),
+    "Export failed: FFmpeg exited with code: signal: 9",
+  ],
+];
+test.for(endings)(
+  "an export that is %s leaves the file that it would replace as it was, and nothing beside it",
+  async ([, end, message]) => {
+    const expectKept = await startLongExport("kept");
+    await end();
+    await acknowledge(message);
+    expectKept();
+  },
+);
+
+test("a program killed while it exports leaves the file that it would replace", async () => {
+  await startLongExport("killed");
+  const ffmpeg = await waitFor("ffmpeg", exportingFfmpeg);
+  await stopProgram(app.process, "SIGKILL");
+  await waitFor("ffmpeg to end", () => !existsSync(`/proc/${ffmpeg}`));
+  const [draft] = readdirSync(app.path("killed")).filter((name) => name !== "film.mp4");
+  expect(draft).toMatch(/^\.kivo-\d+-[\da-f]+\.tmp\.mp4$/);
+  expect((await probe(app.path("killed/film.mp4"))).width).toBe(64);
+
+  // Once nothing has written to it for a while, the next export into the folder clears it away.
+  const then = (Date.now() - 5 * 60_000) / 1000;
+  utimesSync(app.path(`killed/${draft}`), then, then);
+  await app.start();
+  await recordMessages(app);
+  await openStill(500);
+  await openDialog();
+  await startExport(app.path("killed/film.mp4"));
+  await acknowledge("Export completed.");
+  expect(readdirSync(app.path("killed"))).toEqual(["film.mp4"]);
+  expect((await probe(app.path("killed/film.mp4"))).width).toBe(1920);
+});
+
+test.skipIf(process.getuid?.() !== 0)(
+  "an export that fills the disk says so and leaves the file that it would replace",
+  async () => {
+    const still = await makeImage(
+      app.path("noise.png"),
+      "nullsrc=s=1920x1080,geq=random(1)*255:128:128",
+    );
+    const clip = sampleClip("still", 0, 3_600_000, { layout: centredLayout(1, 1) });
+    const assets = [{ id: clip.asset_id, path: still, added_at_ms: 1, has_audio: false }];
+    await openProject(app, { ...sampleProject(sampleTrack("video", [clip])), assets });
+    const small = mountSmallFolder("small", "size=1m");
+    const output = await lastExport(`${small}/film.mp4`);
+    const before = readFileSync(output);
+
+    await openDialog();
+    await startExport(output);
+    await acknowledge(
+      `Export failed: FFmpeg exited with code: 1 (Error closing file ${output}: No space left on device)`,
+    );
+    expectUntouched(output, before);
+  },
+);
+
+test.skipIf(process.getuid?.() !== 0)(
+  "an export into a folder that cannot take it is refused before ffmpeg starts, saying why",
+  async () => {
+    await openStill(500);
+    const readOnly = mountSmallFolder("read-only", "ro,size=64k");
+    const cases = [
+      [`${readOnly}/film.mp4`, "Read-only file system (os error 30)"],
+      [`${app.folder}/missing/film.mp4`, "No such file or directory (os error 2)"],
+    ];
+    await openDialog();
+    for (const [target, reason] of cases) {
+      await startExport(target!);
+      await acknowledge(`Export failed: Cannot write ${target}: ${reason}`);
+    }
+    expect(await app.page.$(".export-settings")).not.toBeNull();
+  },
+);
+
+test("a page that comes in during an export shows its progress, and its Cancel stops it", async () => {
+  const expectKept = await startLongExport("reloaded");
+
+  await app.reload();
+  await recordMessages(app);
+  await app.page.waitForSelector(".export-modal .export-progress");
+  const [reached] = await app.texts(".export-note");
+  expect(reached).toMatch(/^Elapsed: (?!00:00:00\.00)[\d:.]{11} \(\d+%\)$/);
+  await expect.poll(() => app.texts(".export-note")).not.toEqual([reached]);
+  await app.click(".export-modal ::-p-text(Cancel)");
+  await acknowledge("Export cancelled.");
+  // No project came with the new page, so there are no settings to return to.
+  await app.page.waitForSelector(".export-modal", { hidden: true });
+  expectKept();
+
+  await openStill(500);
+  await openDialog();
+  await startExport(app.path("reloaded/film.mp4"));
+  await acknowledge("Export completed.");
 });
 
 test("a failed export says why, and the next one succeeds", async () => {
@@ -160,7 +303,9 @@ test("a failed export says why, and the next one succeeds", async () => {
 
   app.writeFile("still.png", "no picture");
   await startExport(output);
-  await acknowledge(/^Export failed: FFmpeg exited with code: /);
+  await acknowledge(
+    "Export failed: FFmpeg exited with code: 1 (Error while decoding stream #0:0: Invalid data found when processing input)",
+  );
 
   await makeImage(still);
   await startExport(output);

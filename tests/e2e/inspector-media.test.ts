@@ -153,6 +153,22 @@ test("a trimmed clip shows the same stretch backwards once it is reversed", asyn
   expect(secondsOf(frame.pixel(10, 10))).toBeCloseTo(2, 0);
 });
 
+test("a page that comes in during a reversal covers the window until the reversal ends", async () => {
+  // Long enough to outlast the reload many times over.
+  const video = await makeVideo(app.path("long.mp4"), {
+    video: "testsrc2=s=640x360:r=30",
+    seconds: 30,
+  });
+  await openClip(video);
+  await inspector.press("Reverse Video");
+  await app.page.waitForSelector(".reverse-progress-overlay");
+  await app.reload();
+  await recordMessages(app);
+  await app.page.waitForSelector(".reverse-progress-overlay");
+  await app.page.waitForSelector(".reverse-progress-overlay", { hidden: true });
+  await expectLastMessage(app, "Reverse video completed.");
+});
+
 test("sound is detached beside the project, and restored", async () => {
   await openClip(await makeClock(3));
   await inspector.press("Detach Audio");

@@ -1,8 +1,7 @@
-import { readdirSync, readFileSync } from "node:fs";
 import { expect, test } from "vitest";
 import { sharedApp } from "./support/fixture";
 import { makeVideo } from "./support/media";
-import { waitFor } from "./support/system";
+import { childProcesses, waitFor } from "./support/system";
 
 const app = sharedApp();
 
@@ -40,23 +39,11 @@ async function expectNewPageAnswers(path: string) {
 
 /** The web view's page process among the program's descendants, if there is just one. */
 function rendererPid() {
-  const parents = new Map<number, number>();
-  const renderers: number[] = [];
-  for (const pid of readdirSync("/proc").map(Number).filter(Number.isInteger)) {
-    try {
-      // The name in parentheses may hold spaces; the fields after it do not.
-      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
-      parents.set(pid, Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
-      const commandLine = readFileSync(`/proc/${pid}/cmdline`, "utf8");
-      if (commandLine.includes("--type=renderer")) renderers.push(pid);
-    } catch {
-      // It ended while being read.
-    }
-  }
-  const descends = (pid: number | undefined): boolean =>
-    pid === app.process.pid || (pid !== undefined && pid > 1 && descends(parents.get(pid)));
-  const own = renderers.filter(descends);
-  return own.length === 1 ? own[0] : undefined;
+  const renderers = childProcesses(app.process.pid!).filter(({ commandLine }) =>
+    // The web view may rewrite its command line as one word.
+    commandLine.join(" ").includes("--type=renderer"),
+  );
+  return renderers.length === 1 ? renderers[0]!.pid : undefined;
 }
 
 test("no answer meant for the page before a reload reaches the new one", async () => {

@@ -14,3 +14,12 @@ export const exportVideo = (project: KivoProject, config: ExportConfig) =>
   invoke("export_video", { project, config });
 
 export const exportCancel = () => invoke("export_cancel");
+
+export interface ExportStatus {
+  running: boolean;
+  /** None until the running export has reported any. */
+  progress: ExportProgress | null;
+}
+
+/** For a page that comes in while an export that it did not start runs. */
+export const exportStatus = () => invoke<ExportStatus>("export_status");

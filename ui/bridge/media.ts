@@ -13,6 +13,9 @@ export const extractAudio = (inputPath: string, outputDir: string) =>
 export const reverseVideo = (inputPath: string) =>
   invoke<MediaFileResult>("ffmpeg_reverse_video", { inputPath });
 
+/** For a page that comes in while a reversal that it did not start runs. */
+export const reversalRunning = () => invoke<boolean>("reversal_running");
+
 /** A medium without a thumbnail is still usable, so a failure is only logged. */
 export async function extractThumbnailOrNull(path: string, kind: AssetKind) {
   if (kind !== "video" && kind !== "image") return null;

@@ -1,16 +1,26 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { subscribe } from "../bridge/host";
+import { reversalRunning } from "../bridge/media";
 import { translateWithFallback } from "../i18n/translate";
 import { errorToText } from "../model/errors";
 import { useStableCallback } from "./useStableCallback";
+import { useWorkOfEarlierPage } from "./useWorkOfEarlierPage";
 
-/** Follows the core's reversal events and tells the user how each reversal goes. */
+/**
+ * Follows the core's reversal events and tells the user how each reversal goes, also one that a
+ * page before this one started.
+ */
 export function useReverseProgress(showNotification: (text: string) => void) {
   const [isReversing, setIsReversing] = useState(false);
   // A failure in the core arrives twice: as an event, and then as the command's rejection.
   const failureShown = useRef(false);
 
+  const noteEnd = useWorkOfEarlierPage(reversalRunning, (isRunning) => {
+    if (isRunning) setIsReversing(true);
+  });
+
   const showFailure = useStableCallback((error: unknown) => {
+    noteEnd();
     setIsReversing(false);
     showNotification(translateWithFallback("notify.reverse.failed", { error: errorToText(error) }));
   });
@@ -23,6 +33,7 @@ export function useReverseProgress(showNotification: (text: string) => void) {
         showNotification(translateWithFallback("notify.reverse.started"));
       }),
       subscribe("reverse-completed", () => {
+        noteEnd();
         setIsReversing(false);
         showNotification(translateWithFallback("notify.reverse.completed"));
       }),
@@ -32,7 +43,7 @@ export function useReverseProgress(showNotification: (text: string) => void) {
       }),
     ];
     return () => subscriptions.forEach((unsubscribe) => unsubscribe());
-  }, [showNotification, showFailure]);
+  }, [showNotification, showFailure, noteEnd]);
 
   /** For every failure of the reverse action; one that an event has reported is not repeated. */
   const onReverseFailed = useCallback(

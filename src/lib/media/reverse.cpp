@@ -1,5 +1,7 @@
 #include "lib/media/reverse.h"
 
+#include <atomic>
+
 #include "lib/media/probe.h"
 #include "lib/media/reverse_leftovers.h"
 #include "lib/media/reverse_render.h"
@@ -12,6 +14,16 @@ namespace kivo {
 namespace {
 
 constexpr double max_decoded_bytes = 1e9;
+
+std::atomic<int> running_reversals = 0;
+
+/// Counts a reversal from before its first event until after its last.
+class CountedReversal {
+ public:
+  CountedReversal() { ++running_reversals; }
+  CountedReversal(const CountedReversal&) = delete;
+  ~CountedReversal() { --running_reversals; }
+};
 
 /// The result becomes a project asset, so it must not lie where the system tidies up.
 Result<fs::path> reversed_path(std::string_view input_path) {
@@ -52,6 +64,7 @@ Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path
 }  // namespace
 
 Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHandle& app) {
+  const CountedReversal counted;
   log_line("[FFmpeg Reverse] 开始倒放处理: {}", input_path);
   const auto output_path = reversed_path(input_path);
   if (output_path) log_line("[FFmpeg Reverse] 输出路径: {}", output_path->string());
@@ -70,6 +83,10 @@ Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHan
   }
   app.emit("reverse-error", "FFmpeg reverse failed");
   return result;
+}
+
+bool reversal_running() {
+  return running_reversals > 0;
 }
 
 }  // namespace kivo

@@ -12,4 +12,8 @@ namespace kivo {
 /// "reverse-completed" and "reverse-error".
 Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHandle& app);
 
+/// Whether a reversal runs, between its "reverse-started" and its closing event: for a page that
+/// did not start it.
+bool reversal_running();
+
 }  // namespace kivo

@@ -7,6 +7,8 @@
 #include "export/ffmpeg_command.h"
 #include "export/monitor.h"
 #include "export/rendering.h"
+#include "json/write.h"
+#include "lib/media/probe.h"
 #include "support/recording_app.h"
 #include "support/results.h"
 #include "utils/tools.h"
@@ -53,6 +55,15 @@ class ExportRun : public RenderingTest {
     return {fs::directory_iterator(must(run_temp_dir())), {}};
   }
 
+  /// What exports left beside the output file.
+  std::vector<std::string> drafts() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(fs::path(config.output_path).parent_path())) {
+      if (entry.path().filename().string().starts_with(".kivo-")) names.push_back(entry.path());
+    }
+    return names;
+  }
+
   std::list<RecordingApp> apps;
   std::optional<ExportState> state{std::in_place};
 };
@@ -68,64 +79,102 @@ TEST_F(ExportRun, ProgressRisesToTheEndAndTheScriptIsDeleted) {
 }
 
 TEST_F(ExportRun, OnlyOneExportRunsAndOnlyARunningOneIsCancelled) {
+  const std::string old = sandbox.write("out.mp4", "the last export");
   RecordingApp idle;
   must(export_cancel(idle, *state));
+  EXPECT_EQ(json::write(must(export_status(*state))), R"({"running":false,"progress":null})");
   RecordingApp& app = start(blank());
   app.wait_for({"export-progress"});
+  EXPECT_THAT(json::write(must(export_status(*state))),
+              testing::MatchesRegex(R"(\{"running":true,"progress":\{"percent":.*\}\})"));
   EXPECT_EQ(error_of(export_video(idle, *state, blank(), config)), "Export already in progress");
+  // Claimed all along, so that no sweep for leftovers takes it, however long it runs.
+  ASSERT_THAT(drafts(), testing::SizeIs(1));
+  fs::last_write_time(drafts()[0], fs::file_time_type::clock::now() - std::chrono::hours(1));
+  remove_abandoned_drafts(sandbox.path());
+  EXPECT_THAT(drafts(), testing::SizeIs(1));
   must(export_cancel(app, *state));
+  // Already when the page hears of it.
+  EXPECT_EQ(contents(old), "the last export");
+  EXPECT_THAT(drafts(), IsEmpty());
+  EXPECT_EQ(json::write(must(export_status(*state))), R"({"running":false,"progress":null})");
   must(export_cancel(idle, *state));
   shut_down();
   EXPECT_THAT(closing_events(app), ElementsAre("export-cancelled"));
   EXPECT_THAT(idle.event_names(), IsEmpty());
-  EXPECT_TRUE(path_exists(config.output_path));
   EXPECT_THAT(temporary_files(), IsEmpty());
 }
 
-TEST_F(ExportRun, ShuttingDownStopsFfmpeg) {
+TEST_F(ExportRun, TheFileIsReplacedOnlyOnceItIsWholeAndKeepsItsPermissionsAndFormat) {
+  config.output_path = sandbox / "film.mkv";
+  const std::string old = sandbox.write("film.mkv", "the last export");
+  fs::permissions(old, fs::perms{0640});
+  EXPECT_EQ(wait_for_end(start(blank(500))).name, "export-finished");
+  EXPECT_EQ(fs::status(old).permissions(), fs::perms{0640});
+  EXPECT_THAT(must(probe_media(old)).format_name, testing::Optional(HasSubstr("matroska")));
+  EXPECT_THAT(drafts(), IsEmpty());
+}
+
+TEST_F(ExportRun, ShuttingDownStopsFfmpegAndDeletesTheDraft) {
   const RecordingApp& app = start(blank());
   app.wait_for({"export-progress"});
   shut_down();
   EXPECT_THAT(closing_events(app), IsEmpty());
+  EXPECT_THAT(drafts(), IsEmpty());
   for (const auto& process : fs::directory_iterator("/proc")) {
     EXPECT_THAT(read_file(process.path() / "cmdline").value_or(""),
                 testing::Not(HasSubstr(config.output_path)));
   }
 }
 
-TEST_F(ExportRun, BadInputEndsInAnErrorAndTheNextExportWorks) {
+TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
   const std::string picture = still(red);
   const std::string pipe = sandbox / "pipe.mp4";
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   const std::string junk = sandbox.write("junk.mp4", "not a video");
-  const std::string failed = R"("FFmpeg exited with code: 1")";
+  const auto failed = [](const std::string& reason) {
+    return testing::StartsWith(R"("FFmpeg exited with code: 1 ()" + reason);
+  };
   const auto clip = [&]() -> KivoClip& { return edit.track("video").clips.front(); };
   const auto source = [&]() -> std::string& { return edit.project.assets.front().path; };
+  const auto output = [&](const std::string& path) { config.output_path = path; };
 
-  const std::vector<std::pair<std::function<void()>, std::string>> cases{
+  const std::vector<std::pair<std::function<void()>, testing::Matcher<std::string>>> cases{
       {[&] { source() = "gone.mp4"; }, "Source file does not exist: gone.mp4"},
       {[&] { source() = "concat:" + picture; }, "Source file does not exist: concat:" + picture},
       {[&] { source() = pipe; }, "Source file does not exist: " + pipe},
-      {[&] { source() = junk; }, failed},
-      {[&] { edit.project.assets.front().has_audio = true; }, failed},
-      {[&] { config.output_path = sandbox / "no/folder.mp4"; }, failed},
-      {[&] { config.width = 0; }, failed},
+      {[&] { source() = junk; }, failed(junk + ": Invalid data found when processing input")},
+      {[&] { edit.project.assets.front().has_audio = true; }, failed("Stream specifier ':a'")},
+      {[&] { output(sandbox / "no/folder.mp4"); },
+       "Cannot write " + sandbox / "no/folder.mp4" + ": No such file or directory (os error 2)"},
+      {[&] { output(sandbox.path()); },
+       "Cannot write " + sandbox.path().string() + ": Is a directory (os error 21)"},
+      {[&] { output("/dev/full"); }, "Cannot write /dev/full: Not a regular file"},
+      {[&] { output(pipe); }, "Cannot write " + pipe + ": Not a regular file"},
+      {[&] { config.width = 0; }, failed("Invalid argument")},
       {[&] { config.width = config.height = 16000; }, "Export size is too large: 16000x16000"},
-      {[&] { config.fps = -1; }, failed},
+      {[&] { config.fps = -1; }, failed("Invalid argument")},
       {[&] { config.fps = 1e6; }, "Export frame rate is too high: 1000000"},
-      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); }, failed},
-      {[&] { clip().duration_ms = -1; }, failed},
+      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); },
+       failed("Failed to inject frame into filter network")},
+      {[&] { clip().duration_ms = -1; }, failed("Numerical result out of range")},
       {[] {}, "null"},
   };
   const ExportConfig sound_config = config;
+  const std::string old = sandbox.write("out.mp4", "the last export");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     config = sound_config;
     edit = {};
     edit.add_silent("video", picture, 0, 200);
     cases[i].first();
     const auto started = export_video(apps.emplace_back(), *state, edit.project, config);
-    EXPECT_EQ(started ? wait_for_end(apps.back()).payload : started.error(), cases[i].second) << i;
+    EXPECT_THAT(started ? wait_for_end(apps.back()).payload : started.error(), cases[i].second)
+        << i;
+    EXPECT_EQ(contents(old) == "the last export", i + 1 < cases.size()) << i;
   }
+  config = sound_config;
+  EXPECT_THAT(drafts(), IsEmpty());
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 TEST_F(ExportRun, ATargetThatIsASourceIsRefusedBeforeAnythingIsWritten) {
@@ -167,19 +216,24 @@ TEST_F(ExportRun, AFailureUnderTheLockPoisonsBothCommands) {
   EXPECT_EQ(error_of(export_cancel(app, *state)), poisoned);
 }
 
-TEST_F(ExportRun, RaceOfACancelWithTheEndGivesOneClosingEvent) {
+TEST_F(ExportRun, RaceOfACancelWithTheEndGivesOneClosingEventAndAFileOnlyWithoutTheCancel) {
   // So short an export reports its first progress as it ends.
   for (int round = 0; round < 15; ++round) {
+    const std::string old = sandbox.write("out.mp4", "the last export");
     RecordingApp& app = start(blank(100));
     app.wait_for({"export-progress", "export-finished"});
     for (int pause = 0; pause < round * round * 20; ++pause) std::this_thread::yield();
     must(export_cancel(app, *state));
+    const bool cancelled =
+        app.wait_for({"export-finished", "export-cancelled"}).name == "export-cancelled";
+    EXPECT_EQ(contents(old) == "the last export", cancelled) << round;
   }
   shut_down();
   for (const RecordingApp& app : apps) {
     EXPECT_THAT(closing_events(app),
                 ElementsAre(testing::AnyOf("export-finished", "export-cancelled")));
   }
+  EXPECT_THAT(drafts(), IsEmpty());
 }
 
 TEST_F(ExportRun, RaceOfANewExportWithTheCancelledOnesMonitorKeepsThemApart) {
@@ -203,17 +257,20 @@ TEST_F(ExportRun, RaceOfTwoStartsLetsOneRun) {
   EXPECT_EQ(std::ranges::count(answers, "Export already in progress"), 1);
 }
 
-/// Monitors a shell script in ffmpeg's place, to choose what it prints and when it ends.
+/// Monitors a shell script in ffmpeg's place, to choose what it prints and when it ends. The script
+/// finds the draft's path in $1.
 class ExportMonitor : public ExportRun {
  protected:
   RecordingApp& monitor(const std::string& script) {
     RecordingApp& app = apps.emplace_back();
-    ChildProcess child = must(ChildProcess::spawn({"sh", {"-c", script}}));
-    MonitoredExport running{child.take_stderr(), 10, sandbox / "gone.txt"};
+    Draft output = must(Draft::beside(config.output_path));
+    ChildProcess child =
+        must(ChildProcess::spawn({"sh", {"-c", script, "sh", output.path().string()}}));
+    MonitoredExport running{child.take_stderr(), 10, sandbox / "gone.txt", config.output_path};
     ExportState::Monitor body([&app, &state = *state, running = std::move(running)](auto id) {
       monitor_export_progress(app, state, id, running);
     });
-    must(ExportState::Slot(*state).fill(std::move(child), std::move(body)));
+    must(ExportState::Slot(*state).fill({std::move(child), std::move(output)}, std::move(body)));
     return app;
   }
 };
@@ -238,13 +295,39 @@ TEST_F(ExportMonitor, EveryLineWithATimeBecomesAnEvent) {
                                     R"("FFmpeg exited with code: 3")"));
 }
 
-TEST_F(ExportMonitor, ADiskThatFillsUpAtTheEndIsAnError) {
+TEST_F(ExportMonitor, ADiskThatFillsUpAtTheEndIsAnErrorThatSaysSo) {
   const RecordingApp& app = monitor("ffmpeg -y -f lavfi -i sine=d=1 -f wav /dev/full");
-  EXPECT_EQ(wait_for_end(app).payload, R"("FFmpeg exited with code: 1")");
+  EXPECT_EQ(
+      wait_for_end(app).payload,
+      R"x("FFmpeg exited with code: 1 (Error closing file /dev/full: No space left on device)")x");
 }
 
-TEST_F(ExportMonitor, AKilledFfmpegIsAnError) {
+TEST_F(ExportMonitor, AKilledFfmpegIsAnErrorAndLeavesTheOldFile) {
+  const std::string old = sandbox.write("out.mp4", "the last export");
   EXPECT_EQ(wait_for_end(monitor("kill -9 $$")).payload, R"("FFmpeg exited with code: signal: 9")");
+  shut_down();
+  EXPECT_EQ(contents(old), "the last export");
+  EXPECT_THAT(drafts(), IsEmpty());
+}
+
+TEST_F(ExportMonitor, TheReasonNamesTheTargetAndSkipsWhatOnlyDescribes) {
+  const std::string output =
+      sandbox.write("output",
+                    "Input #0, png_pipe, from 'error.png':\n"
+                    "av_interleaved_write_frame(): No space left on device\n"
+                    "Error writing trailer of DRAFT: No space left on device\n"
+                    "  Stream #0:0: Video: failed.png\n"
+                    "video:1826kB audio:0kB muxing overhead: unknown\n"
+                    "[libx264 @ 0x1] kb/s:35.38\n"
+                    "progress=end\n"
+                    "Error initializing output stream 0:0 -- \n"
+                    "Error marking filters as finished\n"
+                    "Conversion failed!\n");
+  const RecordingApp& app = monitor("sed \"s|DRAFT|$1|\" " + output + " >&2; exit 1");
+  EXPECT_EQ(wait_for_end(app).payload,
+            fmt::format(R"x("FFmpeg exited with code: 1 (Error writing trailer of {}: )x"
+                        R"x(No space left on device)")x",
+                        config.output_path));
 }
 
 TEST_F(ExportMonitor, RaceOfALateMonitorNeverTakesTheNextExportsChild) {
@@ -277,7 +360,8 @@ TEST(ExportCommands, TheSettingsAreReadStrictly) {
 
 TEST(ExportCommands, TheLoggedCommandLineQuotesEveryWord) {
   const ExportGraph graph{.inputs = {{"/a.mp4"}, {"/\"é\\\n\x1b.mp4", 7}}, .has_audio = true};
-  EXPECT_EQ(quoted_command({"ffmpeg", export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/s.txt")}),
+  EXPECT_EQ(quoted_command(
+                {"ffmpeg", export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt")}),
             R"("ffmpeg" "-y" "-i" "/a.mp4" "-ss" "7" "-i" "/\"é\\\n\u{1b}.mp4" )"
             R"("-filter_complex_script" "/s.txt" "-map" "[v_out]" "-map" "[a_out]" )"
             R"("-c:v" "libx264" "-preset" "medium" "-crf" "0" "-colorspace" "bt709" )"

@@ -97,6 +97,8 @@ TEST(Leftovers, AtStartWhatKilledRunsLeftGoesWhereverItLiesAndNothingElse) {
   for (const fs::path& folder : {data, data / "Projects", data / "covers", works, temp}) {
     left.push_back(plant(folder / ".kivo-4242-1f3a.tmp"));
   }
+  // An export's draft keeps the extension that tells ffmpeg the format.
+  left.push_back(plant(works / ".kivo-4242-2b.tmp.mp4"));
   plant(temp / reversal_draft(video).stem() / "3.mp4");
   for (const char* earlier : {"clip_16.png", "clip_filmstrip_16/frame_00.jpg",
                               "filter_script_16.txt", "temp_subtitles_16.srt"}) {
@@ -120,6 +122,7 @@ TEST(Leftovers, AtStartWhatKilledRunsLeftGoesWhereverItLiesAndNothingElse) {
       plant(data / "reversed/clip_reversed_16.mp4", "a finished video"),
       plant(temp / "clip_18.png", "an earlier version's, of today"),
       plant(temp / "clip_16.jpg", "the user's"),
+      plant(works / ".kivo-4242-2b.tmp4", "the user's"),
   };
   fs::create_symlink(kept[0], works / ".kivo-4244-1.tmp");
   for (const std::string& file : {kept[0], kept[1], kept[2], running.string()}) age(file);
@@ -133,8 +136,8 @@ TEST(Leftovers, AtStartWhatKilledRunsLeftGoesWhereverItLiesAndNothingElse) {
   EXPECT_THAT(names_in(our_run), ElementsAre("clip_18.png"));
   EXPECT_THAT(names_in(data / "reversed"),
               UnorderedElementsAre(running.filename(), "clip_reversed_16.mp4"));
-  EXPECT_THAT(names_in(works),
-              UnorderedElementsAre(".kivo-notes.tmp", "kivo-4242-1f3a.tmp", ".kivo-4244-1.tmp"));
+  EXPECT_THAT(names_in(works), UnorderedElementsAre(".kivo-notes.tmp", "kivo-4242-1f3a.tmp",
+                                                    ".kivo-4244-1.tmp", ".kivo-4242-2b.tmp4"));
   EXPECT_THAT(names_in(saving), ElementsAre(".kivo-4246-3.tmp"));
   // The folder left clean is no longer swept; the one with a draft in the making still is.
   const std::vector<fs::path> noted = noted_draft_folders();

@@ -1,5 +1,5 @@
 import { type ChildProcess, execFile, spawn, type SpawnOptions } from "node:child_process";
-import { mkdtempSync, realpathSync, rmSync } from "node:fs";
+import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { setTimeout as sleep } from "node:timers/promises";
@@ -52,3 +52,25 @@ export const removeFolder = (folder: string) =>
   rmSync(folder, { recursive: true, force: true, maxRetries: 10 });
 
 export const makeTempFolder = () => realpathSync(mkdtempSync(join(tmpdir(), "kivo-e2e-")));
+
+/** The processes below `root`, at any depth, with the words of their command lines. */
+export function childProcesses(root: number) {
+  const parents = new Map<number, number>();
+  const processes: { pid: number; commandLine: string[] }[] = [];
+  for (const pid of readdirSync("/proc").map(Number).filter(Number.isInteger)) {
+    try {
+      // The name in parentheses may hold spaces; the fields after it do not.
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      parents.set(pid, Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]));
+      processes.push({
+        pid,
+        commandLine: readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0"),
+      });
+    } catch {
+      // It ended while being read.
+    }
+  }
+  const descends = (pid: number | undefined): boolean =>
+    pid === root || (pid !== undefined && pid > 1 && descends(parents.get(pid)));
+  return processes.filter(({ pid }) => pid !== root && descends(pid));
+}

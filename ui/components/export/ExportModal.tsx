@@ -1,5 +1,5 @@
 import "./export.css";
-import { memo, useState } from "react";
+import { memo, useEffect, useState } from "react";
 import type { ExportProgress } from "../../bridge/export";
 import { useI18n } from "../../i18n/I18nProvider";
 import { DEFAULT_EXPORT_SETTINGS } from "../../model/exportSettings";
@@ -10,36 +10,50 @@ import { ExportSettingsForm } from "./ExportSettingsForm";
 
 interface ExportModalProps {
   isOpen: boolean;
+  onOpen: () => void;
   onClose: () => void;
-  project: KivoProject;
+  /** None only while the export that a page before this one started runs. */
+  project: KivoProject | null;
 }
 
-/** Stays mounted while closed, so that the next export starts from the same choices. */
+/**
+ * Stays mounted while closed, so that the next export starts from the same choices, and also
+ * without a project, so that it finds an export that runs when the page comes in.
+ */
 export const ExportModal = memo(function ExportModal({
   isOpen,
+  onOpen,
   onClose,
   project,
 }: ExportModalProps) {
   const { t } = useI18n();
   const [settings, setSettings] = useState(DEFAULT_EXPORT_SETTINGS);
-  const { progress, handleExport, handleCancel } = useExport(onClose);
+  const { progress, handleExport, handleCancel } = useExport(onClose, onOpen);
 
-  if (!isOpen) return null;
+  // Without a project there are no settings to go back to.
+  const hasNothingToShow = !progress && !project;
+  useEffect(() => {
+    if (isOpen && hasNothingToShow) onClose();
+  }, [isOpen, hasNothingToShow, onClose]);
+
+  if (!isOpen || hasNothingToShow) return null;
   return (
     <Modal label={t("export.title")} className="export-modal" unblurred>
       <ModalHeader title={t("export.title")} />
       {progress ? (
         <ProgressView progress={progress} onCancel={handleCancel} />
       ) : (
-        <>
-          <ExportSettingsForm project={project} settings={settings} onChange={setSettings} />
-          <div className="app-modal-actions">
-            <ModalButton onClick={onClose}>{t("common.close")}</ModalButton>
-            <ModalButton variant="primary" onClick={() => handleExport(project, settings)}>
-              {t("topbar.exportVideo")}
-            </ModalButton>
-          </div>
-        </>
+        project && (
+          <>
+            <ExportSettingsForm project={project} settings={settings} onChange={setSettings} />
+            <div className="app-modal-actions">
+              <ModalButton onClick={onClose}>{t("common.close")}</ModalButton>
+              <ModalButton variant="primary" onClick={() => handleExport(project, settings)}>
+                {t("topbar.exportVideo")}
+              </ModalButton>
+            </div>
+          </>
+        )
       )}
     </Modal>
   );

@@ -72,6 +72,27 @@ TEST(Reverse, WritesPictureAndSoundBackwardsIntoTheDataFolder) {
   EXPECT_EQ(app.events()[1].payload, json::write(result.path));
 }
 
+/// Notes at each event whether a reversal counts as running.
+class RunningAtEachEvent : public AppHandle {
+ public:
+  std::vector<bool> running;
+  void request_exit(int) override {}
+
+ private:
+  void emit_json(std::string_view, std::string) override { running.push_back(reversal_running()); }
+};
+
+TEST(Reverse, CountsAsRunningFromItsFirstEventToItsLast) {
+  const Sandbox box;
+  RunningAtEachEvent app;
+  for (const std::string& input : {make_media(box / "clip.mp4", {"color=s=16x16"}), box / "gone"}) {
+    std::ignore = ffmpeg_reverse_video(input, app);
+  }
+  EXPECT_THAT(app.running, ElementsAre(true, true, true, true));
+  RecordingApp page;
+  EXPECT_EQ(must(page.invoke("reversal_running")), "false");
+}
+
 TEST(Reverse, EveryFailureEndsWithTheErrorEventAndLeavesNoFile) {
   const Sandbox box;
   const auto failure = [](const std::string& input) {
