@@ -26,7 +26,12 @@ Result<void> check_settings(const ExportConfig& config) {
 
 /// Also keeps pipes and devices from ffprobe, which would wait on them with the slot locked.
 Result<void> check_source(const std::string& path, const std::string& target) {
-  if (!is_plain_file(path)) return fail("Source file does not exist: {}", path);
+  if (leads_to_opener(path)) {
+    return fail("Source file is not a regular file: {} is a different file for every program",
+                path);
+  }
+  if (!path_exists(path)) return fail("Source file does not exist: {}", path);
+  if (!is_plain_file(path)) return fail("Source file is not a regular file: {}", path);
   std::error_code ignored;
   if (fs::equivalent(path, target, ignored)) {
     return fail("The export would overwrite one of its source files: {}", path);

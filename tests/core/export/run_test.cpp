@@ -142,7 +142,9 @@ TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
   const std::vector<std::pair<std::function<void()>, testing::Matcher<std::string>>> cases{
       {[&] { source() = "gone.mp4"; }, "Source file does not exist: gone.mp4"},
       {[&] { source() = "concat:" + picture; }, "Source file does not exist: concat:" + picture},
-      {[&] { source() = pipe; }, "Source file does not exist: " + pipe},
+      {[&] { source() = pipe; }, "Source file is not a regular file: " + pipe},
+      {[&] { source() = "/dev/stderr"; },
+       "Source file is not a regular file: /dev/stderr is a different file for every program"},
       {[&] { source() = junk; }, failed(junk + ": Invalid data found when processing input")},
       {[&] { edit.project.assets.front().has_audio = true; }, failed("Stream specifier ':a'")},
       {[&] { output(sandbox / "no/folder.mp4"); },
