@@ -35,7 +35,7 @@ import { useWorks } from "./state/useWorks";
 
 export function App() {
   const editor = useEditor();
-  const playback = usePlayback();
+  const playback = usePlayback(editor.project);
   const zoom = useTimelineZoom();
   const gestures = useTimelineGestures(editor, {
     pixelsPerMs: zoom.pixelsPerMs,

@@ -41,23 +41,29 @@ async function openVideos(lengthsMs: number[], sourceMs = 3000) {
   await openClips("video", clips, sourceMs);
 }
 
-test("a bounded field sends nothing of a number beyond its bounds, not even its first digits", async () => {
+test("a bounded field sends nothing while typed in, and takes a number past a bound as the bound", async () => {
   await openVideos([3000]);
   await inspector.select("v0");
   await inspector.openTab("Visual");
   for (const [label, text, shown] of [
-    ["Brightness", "250", "100%"],
-    ["Temperature", "301", "100%"],
+    ["Brightness", "250", "200%"],
+    ["Temperature", "-301", "0%"],
   ]) {
     await app.fill(inspector.field(label!), text!);
     // Still in the field: "2" and "25" were within the bounds, and must not have been sent.
     expect(await canUndo()).toBe(false);
     await app.press("Tab");
     await inspector.shows({ [label!]: shown! });
+    await inspector.undo();
+    await inspector.shows({ [label!]: "100%" });
+    expect(await canUndo()).toBe(false);
   }
   await inspector.openTab("Audio");
   await inspector.enter("Fade In", "10.04");
   await inspector.enter("Volume", "201");
+  await inspector.shows({ "Fade In": "10.0s", Volume: "200%" });
+  await inspector.undo();
+  await inspector.undo();
   await inspector.shows({ "Fade In": "0.0s", Volume: "100%" });
   expect(await canUndo()).toBe(false);
 
@@ -73,7 +79,7 @@ test("a bounded field sends nothing of a number beyond its bounds, not even its 
   expect((await inspector.savedClip("v0")).audio_adjustments?.fadeIn).toBe(10);
 });
 
-test("the text toolbar's fields take typing, and refuse an overshoot whole", async () => {
+test("the text toolbar's fields take typing, and an overshoot as the bound", async () => {
   const layout = { ...FALLBACK_TEXT_BOX, outlineWidth: 2, letterSpacing: 0, lineHeight: 1.2 };
   const text = sampleClip("text", 0, 2000, {
     asset_id: STATIC_TEXT_ASSET_ID,
@@ -83,9 +89,8 @@ test("the text toolbar's fields take typing, and refuse an overshoot whole", asy
   await openClips("text", [text]);
   await inspector.select("text");
   await inspector.enter("Outline Width", "51");
-  await inspector.enter("Letter Spacing", "-51");
-  await inspector.shows({ "Outline Width": "2", "Letter Spacing": "0" });
-  expect(await canUndo()).toBe(false);
+  await inspector.enter("Letter Spacing", "-9999");
+  await inspector.shows({ "Outline Width": "50", "Letter Spacing": "-50" });
 
   // Every keystroke used to rewrite the field as "1.0", so that the point went after it.
   await app.fill(inspector.field("Line Height"), "1.5");
@@ -96,6 +101,7 @@ test("the text toolbar's fields take typing, and refuse an overshoot whole", asy
   expect((await inspector.savedClip("text")).layout).toMatchObject({
     lineHeight: 1.5,
     outlineWidth: 7,
+    letterSpacing: -50,
   });
 });
 

@@ -137,7 +137,7 @@ test("a placed clip is saved, reopened and exported where the preview shows it",
   }
 });
 
-test("speed and duration follow each other, and a clip keeps at least one frame", async () => {
+test("speed and duration follow each other, and a clip keeps at least 200 ms", async () => {
   await openVideos();
   const firstLasts = (ms: number) =>
     expect
@@ -154,9 +154,9 @@ test("speed and duration follow each other, and a clip keeps at least one frame"
   await firstLasts(3000);
 
   await inspector.enter("Duration", "00:00:00:00");
-  await inspector.shows({ Duration: "00:00:00:01" });
+  await inspector.shows({ Speed: "1500", Duration: "00:00:00:06" });
   await inspector.enter("Speed", "10000");
-  await inspector.shows({ Duration: "00:00:00:01" });
+  await inspector.shows({ Speed: "1500", Duration: "00:00:00:06" });
   await inspector.enter("Duration", "00:00:00:45");
   await inspector.shows({ Speed: "200", Duration: "00:00:01:15" });
 
@@ -179,13 +179,46 @@ test("speed and duration follow each other, and a clip keeps at least one frame"
   expect(seconds).toBeCloseTo((startMs + 3000) / 1000, 0);
 });
 
+test("a typed speed stops where the clip would fall below 200 ms, and undoes in one step", async () => {
+  const asset_id = await makeVideo(app.path("quarters4.mp4"), { video: QUARTERS, seconds: 4 });
+  const clip = sampleClip("only", 0, 4000, { asset_id, layout: centredLayout(1, 1) });
+  await preview.open(projectOfFiles(sampleTrack("video", [clip])));
+  await inspector.select("only");
+  const undoButton = ".timeline-history-btn:first-child";
+  const canUndo = () =>
+    app.page.$eval(undoButton, (button) => !(button as HTMLButtonElement).disabled);
+
+  for (const leave of ["Return", "Tab"]) {
+    await preview.seek(3000);
+    await expect.poll(() => preview.timeMs()).toBe(3000);
+    await app.fill(inspector.field("Speed"), "99999");
+    await app.press(leave);
+    // 20 times as fast plays the 4 s in 200 ms; the playhead stays on the clip's last frame.
+    await inspector.shows({ Speed: "2000", Duration: "00:00:00:06" });
+    await expect.poll(() => timeline.spans("video")).toEqual([[0, 200]]);
+    await expect.poll(() => preview.timeMs()).toBe(167);
+    await previewShows(0.25, 0.25, RED);
+    await app.click(undoButton);
+    await inspector.shows({ Speed: "100", Duration: "00:00:04:00" });
+    await expect.poll(() => timeline.spans("video")).toEqual([[0, 4000]]);
+    expect(await canUndo()).toBe(false);
+  }
+
+  await app.click(inspector.stepButton("Duration", "down"));
+  await inspector.enter("Duration", "00:00:00:02");
+  await inspector.shows({ Duration: "00:00:00:06" });
+  await app.click(undoButton);
+  await inspector.shows({ Speed: "101", Duration: "00:00:03:29" });
+  expect(await canUndo()).toBe(true);
+});
+
 test("picture and sound settings are stored whole, reset by section, and exported", async () => {
   await openVideos();
   await inspector.openTab("Visual");
   await inspector.enter("Brightness", "-50");
   await inspector.enter("Contrast", "12.5");
   await inspector.enter("Temperature", "250");
-  await inspector.shows({ Brightness: "100%", Contrast: "13%", Temperature: "250%" });
+  await inspector.shows({ Brightness: "0%", Contrast: "13%", Temperature: "250%" });
   await inspector.press("Reset Tone");
   await inspector.shows({ Contrast: "50%", Temperature: "250%" });
   await inspector.enter("Saturation", "0");

@@ -75,6 +75,19 @@ test("a double-click leads to the text, and each change of style is one undo ste
   await inspector.undo();
   await expect.poll(() => overlayStyle("font-style")).toBe("normal");
 
+  // A number past the field's bounds counts as the bound, and the field says so.
+  await app.fill(inspector.field("Letter Spacing"), "9999");
+  await app.press("Return");
+  await inspector.shows({ "Letter Spacing": "50" });
+  await expect.poll(() => overlayStyle("letter-spacing")).not.toBe("normal");
+  await inspector.enter("Line Height", "-7");
+  await inspector.shows({ "Line Height": "0.5" });
+  await inspector.undo();
+  await inspector.shows({ "Letter Spacing": "50", "Line Height": "1.2" });
+  await inspector.undo();
+  await inspector.shows({ "Letter Spacing": "0" });
+  await expect.poll(() => overlayStyle("letter-spacing")).toBe("normal");
+
   await inspector.enter("Rotation", "400");
   await inspector.shows({ Rotation: "40" });
   await inspector.press("Vertical Center");

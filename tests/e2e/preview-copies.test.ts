@@ -5,7 +5,7 @@ import { sampleClip, sampleTrack } from "../../ui/model/samples";
 import type { KivoProject, MediaFileResult } from "../../ui/model/types";
 import { importMedia } from "./support/assets";
 import { sharedApp } from "./support/fixture";
-import { ffmpeg, probe } from "./support/media";
+import { colorDistance, ffmpeg, probe } from "./support/media";
 import { exportedFrames, type Frame, previewedFrame, psnr, showFrame } from "./support/parity";
 import { PLAY_PAUSE, Preview, projectOfFiles } from "./support/preview";
 
@@ -208,4 +208,32 @@ describe("every format that the export reads", () => {
     expect(seconds).toBeCloseTo(2, 1);
     expect(hasAudio).toBe(true);
   });
+});
+
+test("a video that plays without its picture is shown from a copy, whatever its trial says", async () => {
+  // The web view may never answer for a file that is only tried: here it answers for none.
+  const { identifier } = await app.page.evaluateOnNewDocument(() => {
+    const src = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, "src")!;
+    Object.defineProperty(HTMLMediaElement.prototype, "src", {
+      ...src,
+      set(this: HTMLMediaElement, url: string) {
+        if (this.isConnected) src.set!.call(this, url);
+      },
+    });
+  });
+  try {
+    const path = app.path("blue.mov");
+    const lavfi = (source: string) => ["-f", "lavfi", "-i", source];
+    const hevc = ["-c:v", "libx265", "-tag:v", "hvc1", "-x265-params", "log-level=error"];
+    const picture = [...lavfi("color=blue:s=256x144:r=25"), ...lavfi("sine=440")];
+    await ffmpeg(...picture, "-pix_fmt", "yuv420p", ...hevc, "-c:a", "aac", "-t", 2, path);
+    const layout = { x: 0, y: 0, w: 1, h: 1 };
+    const clip = sampleClip("blue", 0, 2000, { asset_id: path, layout });
+    await preview.open(projectOfFiles(sampleTrack("video", [clip])));
+    await expect
+      .poll(async () => colorDistance(await preview.pixel(), [0, 0, 255]))
+      .toBeLessThan(45);
+  } finally {
+    await app.page.removeScriptToEvaluateOnNewDocument(identifier);
+  }
 });

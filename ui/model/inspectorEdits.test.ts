@@ -25,13 +25,24 @@ describe("speed and duration", () => {
   test.each([
     [0, 10_000, 1, 2, { speed: 2, duration_ms: 5000 }],
     [0, 5000, 2, 0.5, { speed: 0.5, duration_ms: 20_000 }],
-    [0, 10_000, 1, 5000, { speed: 100, duration_ms: 100 }],
-    [0, 340, 1, 100, { speed: 340 / 33, duration_ms: 33 }],
     [0, 2500, 1, 2, { speed: 2, duration_ms: 1267 }],
     [0, 2500, 1, 3, { speed: 3, duration_ms: 833 }],
     [1000, 2500, 1, 0.7, { speed: 0.7, duration_ms: 3567 }],
     [1033, 3000, 1, 1.3, { speed: 1.3, duration_ms: 2300 }],
   ])("%i ms + %i ms at %fx set to %fx ends on a frame", (startMs, ms, speed, wanted, timing) => {
+    expect(timingForSpeed(project, clipAt(startMs, ms, { speed }), wanted)).toEqual(timing);
+  });
+
+  test.each([
+    // The speed that plays the same stretch of source in the least length is taken instead.
+    [0, 4000, 1, 999.99, { speed: 20, duration_ms: 200 }],
+    [0, 10_000, 1, 5000, { speed: 50, duration_ms: 200 }],
+    [0, 600, 2, 100, { speed: 6, duration_ms: 200 }],
+    // Already shorter, the clip is brought up to the least length.
+    [0, 100, 1, 3, { speed: 0.5, duration_ms: 200 }],
+    // The least length ends on the first frame after it when the start lies between frames.
+    [1049, 4000, 1, 100, { speed: 4000 / 218, duration_ms: 218 }],
+  ])("%i ms + %i ms at %fx set to %fx keeps 200 ms", (startMs, ms, speed, wanted, timing) => {
     expect(timingForSpeed(project, clipAt(startMs, ms, { speed }), wanted)).toEqual(timing);
   });
 
@@ -43,11 +54,12 @@ describe("speed and duration", () => {
 
   test.each([
     [10_000, 1000, { speed: 10, duration_ms: 1000 }],
-    [10_000, 50, { speed: 100, duration_ms: 67 }],
-    [1700, 0, { speed: 1700 / 33, duration_ms: 33 }],
+    [10_000, 50, { speed: 50, duration_ms: 200 }],
+    [1700, 0, { speed: 8.5, duration_ms: 200 }],
+    [30_000, 200, { speed: 100, duration_ms: 200 }],
     [1000, 200_000, { speed: 0.01, duration_ms: 200_000 }],
     [3000, 1250, { speed: 3000 / 1267, duration_ms: 1267 }],
-  ])("%i ms set to %i ms keeps a frame and a possible speed", (ms, wantedMs, timing) => {
+  ])("%i ms set to %i ms keeps 200 ms and a possible speed", (ms, wantedMs, timing) => {
     expect(timingForDuration(project, clipAt(0, ms), wantedMs)).toEqual(timing);
   });
 });
@@ -115,10 +127,10 @@ describe("text style", () => {
   });
 });
 
-test("a typed number counts by its leading digits, inside its bounds", () => {
-  const texts = ["7abc", "10", "10.04", "-1", "", " ", "-", "abc", "Infinity"];
+test("a typed number counts by its leading digits, and past a bound as that bound", () => {
+  const texts = ["7abc", "10", "10.04", "-1", "9999", "", " ", "-", "abc", "Infinity"];
   const numbers = texts.map((text) => parseNumberWithin(text, 0, 10));
-  expect(numbers).toEqual([7, 10, ...Array(7).fill(null)]);
+  expect(numbers).toEqual([7, 10, 10, 0, 10, ...Array(5).fill(null)]);
   expect(parseLeadingNumber("1e308")).toBeNull();
   expect(roundToStepDecimals(0.2 + 0.1, 0.1)).toBe(0.3);
   expect([formatWithStepDecimals(9.96, 0.1), formatWithStepDecimals(12.5, 1)]).toEqual([

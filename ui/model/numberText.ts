@@ -1,3 +1,5 @@
+import { clamp } from "./math";
+
 /** The number that a typed text begins with ("3px" is 3), or null. */
 export function parseLeadingNumber(text: string): number | null {
   const value = parseFloat(text);
@@ -5,10 +7,10 @@ export function parseLeadingNumber(text: string): number | null {
   return Math.abs(value) <= Number.MAX_SAFE_INTEGER ? value : null;
 }
 
-/** Like `parseLeadingNumber`, and null for a number outside the bounds. */
+/** Like `parseLeadingNumber`, with a number past the bounds taken as the bound it passes. */
 export function parseNumberWithin(text: string, min: number, max: number): number | null {
   const value = parseLeadingNumber(text);
-  return value !== null && min <= value && value <= max ? value : null;
+  return value === null ? null : clamp(value, min, max);
 }
 
 /** How many decimals a step has: 1 for 0.1, 2 for 0.25. */

@@ -8,6 +8,22 @@ export function snapToFrame(ms: number, fps: number): number {
   return Math.round((Math.round((ms * fps) / 1000) * 1000) / fps);
 }
 
+/** The time of the last frame that begins before `endMs`, or 0. */
+export function lastFrameBefore(endMs: number, fps: number): number {
+  const rate = fps > 0 ? fps : 1000;
+  let frame = Math.ceil((endMs * rate) / 1000) - 1;
+  if (Math.round((frame * 1000) / rate) >= endMs) frame--;
+  return Math.max(0, Math.round((frame * 1000) / rate));
+}
+
+/**
+ * Where the playhead goes when the edit's end moves from `beforeMs` to `afterMs`: one that was in
+ * the edit and is now past its end moves onto its last frame, which shows the last picture.
+ */
+export function playheadInEdit(playheadMs: number, beforeMs: number, afterMs: number, fps: number) {
+  return playheadMs < afterMs || playheadMs > beforeMs ? playheadMs : lastFrameBefore(afterMs, fps);
+}
+
 /** HH:MM:SS:FF. */
 export function formatTimecode(ms: number, fps: number): string {
   const frames = Math.round((Math.max(0, ms) * fps) / 1000);

@@ -40,10 +40,7 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     output: AudioNode,
   ) {
     element.preload = "auto";
-    element.addEventListener("error", () => {
-      const source = this.currentSourcePath;
-      if (source && source === this.currentAssetPath) previewSources.failedInPage(source);
-    });
+    element.addEventListener("error", () => this.cannotShow());
     this.sourceNode = audioCtx.createMediaElementSource(element);
     this.gainNode = audioCtx.createGain();
     this.gainNode.connect(output);
@@ -81,6 +78,15 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     this.element.removeAttribute("src");
     // Only a reload makes the element let go of its decoder and its file.
     this.element.load();
+  }
+
+  /**
+   * The web view cannot show the medium itself, whatever it found when it tried it: a copy is
+   * made, which the slot then takes.
+   */
+  protected cannotShow() {
+    const source = this.currentSourcePath;
+    if (source && source === this.currentAssetPath) previewSources.failedInPage(source);
   }
 
   protected isMuted({ track }: ActiveClip) {

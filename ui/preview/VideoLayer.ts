@@ -20,6 +20,10 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
     super(createHiddenElement("video"), audioCtx, output);
     this.element.playsInline = true;
     this.sourceNode.connect(this.gainNode);
+    this.element.addEventListener("loadedmetadata", () => {
+      // Opened for its sound only: nothing of it would ever be drawn.
+      if (this.element.videoWidth === 0) this.cannotShow();
+    });
     this.element.addEventListener("loadeddata", this.announceFrame);
     this.element.addEventListener("seeked", this.announceFrame);
   }

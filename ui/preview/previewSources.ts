@@ -22,7 +22,9 @@ function settle(element: Loadable, success: string) {
 
 /**
  * Whether the web view can show the file, found by trying: it fails to open it, or it opens a
- * video and decodes no picture (the web view then plays its sound only).
+ * video without a picture that it can decode (the web view then plays its sound only). The
+ * video's metadata tell the latter, and are not waited beyond then: the data of a file that is
+ * only tried may never come.
  */
 async function showsInPage(path: string, kind: AssetKind) {
   if (kind === "image") {
@@ -32,13 +34,18 @@ async function showsInPage(path: string, kind: AssetKind) {
     return (await loaded) && image.naturalWidth > 0;
   }
   const element = document.createElement(kind === "video" ? "video" : "audio");
+  const hasPicture = () => !(element instanceof HTMLVideoElement) || element.videoWidth > 0;
   element.muted = true;
   element.preload = "auto";
-  const loaded = settle(element, "loadeddata");
+  const loaded = Promise.race([
+    settle(element, "loadeddata"),
+    new Promise<false>((resolve) => {
+      element.addEventListener("loadedmetadata", () => hasPicture() || resolve(false));
+    }),
+  ]);
   element.src = filePathToAssetUrl(path);
   try {
-    const opened = await loaded;
-    return opened && (!(element instanceof HTMLVideoElement) || element.videoWidth > 0);
+    return (await loaded) && hasPicture();
   } finally {
     element.removeAttribute("src");
     element.load();
