@@ -42,10 +42,11 @@ const TONE = `vec3 tone(vec3 rgb) {
   // Straight lines through (0.5, 0.5), (0.75, 0.75 + raise) and (1, 1).
   float raise = clamp(u_highlights - 1.0, -1.0, 1.0) * 0.25;
   rgb += raise * max(1.0 - abs(rgb - 0.75) * 4.0, 0.0);
-  // A straight line over the darkest fifth, from the lifted black to the lifted top; it only lifts.
+  // Straight lines through (0, black), (0.2, top) and (1, 1); below 0 the setting does nothing.
   float lift = 0.8 * max(u_shadows, 0.0);
-  vec3 lifted = mix(vec3(0.15 * lift), vec3(0.2 + 0.3 * lift), rgb / 0.2);
-  rgb = mix(rgb, lifted, lessThan(rgb, vec3(0.2)));
+  float top = 0.2 + 0.3 * lift;
+  vec3 darks = mix(vec3(0.15 * lift), vec3(top), rgb / 0.2);
+  rgb = mix(mix(vec3(top), vec3(1.0), (rgb - 0.2) / 0.8), darks, lessThan(rgb, vec3(0.2)));
 
   rgb = clamp(rgb * (1.0 + clamp(u_temperature - 1.0, -1.0, 1.0) * vec3(1.0, 0.0, -1.0)), 0.0, 1.0);
   float tint = clamp(u_tint - 1.0, -1.0, 1.0);

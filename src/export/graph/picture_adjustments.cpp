@@ -101,8 +101,8 @@ void add_highlights(double value, ChannelSteps& steps, ClipFilters& filters) {
   filters.log("Adding highlights (RGB lutrgb): control_value={:.3f}", control);
 }
 
-/// One straight line over the darkest fifth of the range. The setting only lifts: below 0 it
-/// would make a step at the fifth.
+/// Lifts the darkest fifth of the range on a straight line from the lifted black to the lifted top,
+/// and the rest on one from there to white, which it keeps. Below 0 the setting does nothing.
 void add_shadows(double value, ChannelSteps& steps, ClipFilters& filters) {
   if (value < 0) return;
   constexpr double limit = 51;
@@ -112,8 +112,10 @@ void add_shadows(double value, ChannelSteps& steps, ClipFilters& filters) {
   const double top = lift * 0.3 * 255 + limit;
   steps.add([&](const std::string& x, double) {
     return fmt::format(
-        "if(lt({},{limit:.3f}),{black:.3f}+({top:.3f}-{black:.3f})*{}/{limit:.3f},{})", kept(x),
-        again, again, fmt::arg("limit", limit), fmt::arg("black", black), fmt::arg("top", top));
+        "if(lt({},{limit:.3f}),{black:.3f}+({top:.3f}-{black:.3f})*{}/{limit:.3f},"
+        "{top:.3f}+(255-{top:.3f})*({}-{limit:.3f})/(255-{limit:.3f}))",
+        kept(x), again, again, fmt::arg("limit", limit), fmt::arg("black", black),
+        fmt::arg("top", top));
   });
   filters.log(
       "Adding shadows (RGB lutrgb): shadows={:.3f}, black_point={:.3f}, shadow_value={:.3f}",
