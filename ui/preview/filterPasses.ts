@@ -31,7 +31,8 @@ const TONE_SETTINGS: readonly Setting[] = [
 
 /**
  * The settings that change each pixel on its own, each step kept within the range. A step at its
- * neutral value leaves a colour as it is, so every step always runs.
+ * neutral value leaves a colour as it is, so the steps run whatever the settings; only the
+ * shadows' sums are spared.
  */
 const TONE = `vec3 tone(vec3 rgb) {
   rgb = clamp(mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), rgb, u_saturation), 0.0, 1.0);
@@ -43,20 +44,18 @@ const TONE = `vec3 tone(vec3 rgb) {
   float raise = clamp(u_highlights - 1.0, -1.0, 1.0) * 0.25;
   rgb += raise * max(1.0 - abs(rgb - 0.75) * 4.0, 0.0);
   // Straight lines through (0, black), (0.2, top) and (1, 1); below 0 the setting does nothing.
-  float lift = 0.8 * max(u_shadows, 0.0);
-  float top = 0.2 + 0.3 * lift;
-  vec3 darks = mix(vec3(0.15 * lift), vec3(top), rgb / 0.2);
-  rgb = mix(mix(vec3(top), vec3(1.0), (rgb - 0.2) / 0.8), darks, lessThan(rgb, vec3(0.2)));
+  if (u_shadows > 0.0) {
+    float lift = 0.8 * u_shadows;
+    float top = 0.2 + 0.3 * lift;
+    vec3 darks = mix(vec3(0.15 * lift), vec3(top), rgb / 0.2);
+    rgb = mix(mix(vec3(top), vec3(1.0), (rgb - 0.2) / 0.8), darks, lessThan(rgb, vec3(0.2)));
+  }
 
   rgb = clamp(rgb * (1.0 + clamp(u_temperature - 1.0, -1.0, 1.0) * vec3(1.0, 0.0, -1.0)), 0.0, 1.0);
   float tint = clamp(u_tint - 1.0, -1.0, 1.0);
   return clamp(rgb * (1.0 + tint * (tint > 0.0 ? vec3(1.0, -0.5, 1.0) : vec3(0.5, -1.0, 0.5))), 0.0, 1.0);
 }
-
-/** As the export sharpens it: in whole levels. */
-vec3 toned(vec3 rgb) {
-  return floor(tone(rgb) * 255.0 + 0.5) / 255.0;
-}`;
+`;
 
 /** `steps` changes `rgb`; `at` samples a neighbour, by texels; `functions` come before them. */
 const pass = (settings: readonly Setting[], steps: string, functions = ""): FilterPass => ({
@@ -86,9 +85,9 @@ const tone = pass(TONE_SETTINGS, "rgb = tone(rgb);", TONE);
  */
 const tonedSharpening = pass(
   [...TONE_SETTINGS, "sharpness"],
-  `rgb = toned(rgb);
-  vec3 edge = 4.0 * rgb - toned(at(0.0, -1.0)) - toned(at(-1.0, 0.0)) - toned(at(1.0, 0.0))
-    - toned(at(0.0, 1.0));
+  `rgb = tone(rgb);
+  vec3 edge = 4.0 * rgb - tone(at(0.0, -1.0)) - tone(at(-1.0, 0.0)) - tone(at(1.0, 0.0))
+    - tone(at(0.0, 1.0));
   rgb += edge * (u_sharpness - 1.0) * 5.0 / 4.0;`,
   TONE,
 );

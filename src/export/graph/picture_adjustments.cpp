@@ -188,32 +188,36 @@ using AddStep = void (*)(double value, ChannelSteps& steps, ClipFilters& filters
 
 struct ChannelAdjustment {
   double VideoAdjustments::*setting;
-  double neutral;
   AddStep add;
 };
 
 /// In the order in which they are applied, after saturation.
 constexpr auto channel_order = std::to_array<ChannelAdjustment>({
-    {&VideoAdjustments::contrast, 50, add_contrast},
-    {&VideoAdjustments::brightness, 100, add_brightness},
-    {&VideoAdjustments::exposure, 100, add_exposure},
-    {&VideoAdjustments::highlights, 100, add_highlights},
-    {&VideoAdjustments::shadows, 0, add_shadows},
-    {&VideoAdjustments::temperature, 100, add_temperature},
-    {&VideoAdjustments::tint, 100, add_tint},
+    {&VideoAdjustments::contrast, add_contrast},
+    {&VideoAdjustments::brightness, add_brightness},
+    {&VideoAdjustments::exposure, add_exposure},
+    {&VideoAdjustments::highlights, add_highlights},
+    {&VideoAdjustments::shadows, add_shadows},
+    {&VideoAdjustments::temperature, add_temperature},
+    {&VideoAdjustments::tint, add_tint},
 });
 
 }  // namespace
 
 void add_picture_adjustments(const VideoAdjustments& adjustments, ClipFilters& filters) {
-  if (differs(adjustments.saturation, 100)) add_saturation(adjustments.saturation, filters);
+  // A record's own values are the neutral ones.
+  constexpr VideoAdjustments neutral;
+  const auto changed = [&](double VideoAdjustments::*setting) {
+    return differs(adjustments.*setting, neutral.*setting);
+  };
+  if (changed(&VideoAdjustments::saturation)) add_saturation(adjustments.saturation, filters);
   ChannelSteps steps;
   for (const ChannelAdjustment& adjustment : channel_order) {
-    const double value = adjustments.*adjustment.setting;
-    if (differs(value, adjustment.neutral)) adjustment.add(value, steps, filters);
+    if (changed(adjustment.setting))
+      adjustment.add(adjustments.*adjustment.setting, steps, filters);
   }
   steps.append_to(filters);
-  if (differs(adjustments.sharpness, 100)) add_sharpness(adjustments.sharpness, filters);
+  if (changed(&VideoAdjustments::sharpness)) add_sharpness(adjustments.sharpness, filters);
 }
 
 }  // namespace kivo
