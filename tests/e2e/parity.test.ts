@@ -9,6 +9,7 @@ import {
   exportedFrames,
   type Frame,
   inkOf,
+  meanShift,
   previewedFrame,
   psnr,
   showFrame,
@@ -20,6 +21,7 @@ const preview = new Preview(app);
 
 const MIN_PSNR_DB = 30;
 const MAX_TEXT_SHIFT_PERCENT = 2;
+const MAX_MEAN_SHIFT = 3;
 
 const LANDSCAPE = { width: 640, height: 360 };
 const PORTRAIT = { width: 360, height: 640 };
@@ -30,19 +32,22 @@ const INSET = { x: 0.45, y: 0.2, w: 0.4, h: 0.5 };
 const CASE_MS = 200;
 const CASE_FRAMES = 6;
 
-const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, RIPPLES, GLOW] = [
+const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, RIPPLES, GLOW, SCENE] = [
   "tagged.mp4",
   "untagged-hd.mp4",
   "untagged-sd.mp4",
   "phone.mp4",
   "ripples.png",
   "glow.png",
-].map((name) => app.path(name)) as [string, string, string, string, string, string];
+  "scene.mp4",
+].map((name) => app.path(name)) as [string, string, string, string, string, string, string];
 
 /** Smooth, without symmetry, from dark to bright, and plainly different in every frame. */
 const WAVES =
   "color=s=64x36:r=30:d=2,format=gbrp,geq=r='128+120*sin(X/9+N/3)'" +
   ":g='128+120*sin(Y/6-N/4)':b='128+120*sin((X+Y)/13+N/5)'";
+
+const BT709 = ["-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"];
 
 function makeWaves(path: string, size: string, tags: string[] = []) {
   const scale = `scale=${size}:out_color_matrix=bt709,format=yuv420p`;
@@ -50,10 +55,35 @@ function makeWaves(path: string, size: string, tags: string[] = []) {
   return ffmpeg("-f", "lavfi", "-i", WAVES, "-vf", scale, ...encoding, path);
 }
 
+/**
+ * A sky that pales towards the horizon with a sun in it, grass in light and shade, and a face
+ * that moves across, in smooth gradients and grain: colours as a camera finds them.
+ */
+function makeScene(path: string) {
+  // Its place in the face, or beyond its rim; how much the face covers; the sky from its top;
+  // the sun's glow; the grass's light and shade; the ground from its top; how much of it shows.
+  const places =
+    "st(1,((X-W*(0.3+0.12*sin(T*2)))/(0.09*W))^2+((Y-0.62*H)/(0.2*H))^2);" +
+    "st(2,clip((1-ld(1))*6,0,1));st(3,Y/(0.55*H));" +
+    "st(4,90*exp(-((X-0.75*W)^2+(Y-0.2*H)^2)/(2*(0.07*W)^2)));" +
+    "st(5,14*sin(X/23+Y/7)*sin(Y/11+T));st(6,clip((Y-0.55*H)/(0.45*H),0,1));" +
+    "st(7,clip((ld(3)-1)*40+0.5,0,1))";
+  const channel = (face: string, sky: string, ground: string) =>
+    `'${places};clip(ld(2)*(${face})+(1-ld(2))*(ld(7)*(${ground})+(1-ld(7))*(${sky})),0,255)'`;
+  const r = channel("230-70*ld(1)-20*X/W", "60+130*ld(3)+ld(4)", "105-65*ld(6)+ld(5)");
+  const g = channel("180-65*ld(1)-15*X/W", "105+105*ld(3)+0.85*ld(4)", "120-70*ld(6)+ld(5)");
+  const b = channel("150-55*ld(1)-10*X/W", "200+35*ld(3)+0.45*ld(4)", "60-35*ld(6)+0.5*ld(5)");
+  const scene = `color=s=320x180:r=30:d=3,format=gbrp,geq=r=${r}:g=${g}:b=${b}`;
+  const grain = "noise=alls=7:allf=t,scale=640:360:flags=bicubic";
+  const encoding = ["-preset", "ultrafast", "-crf", 12, "-g", 15, ...BT709];
+  const scale = `${grain},scale=out_color_matrix=bt709,format=yuv420p`;
+  return ffmpeg("-f", "lavfi", "-i", scene, "-vf", scale, ...encoding, path);
+}
+
 beforeAll(async () => {
-  const bt709 = ["-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"];
   await Promise.all([
-    makeWaves(VIDEO, "640:360", bt709),
+    makeWaves(VIDEO, "640:360", BT709),
+    makeScene(SCENE),
     makeWaves(UNTAGGED_HD, "1280:720"),
     makeWaves(UNTAGGED_SD, "640:480"),
     // As large as the export: the preview sharpens a source's pixels, the export its own.
@@ -103,7 +133,39 @@ const LANDSCAPE_CASES: PictureCase[] = [
   ["HD video without colour tags", { asset_id: UNTAGGED_HD, in_ms: 1000 }],
   ["SD video without colour tags", { asset_id: UNTAGGED_SD, in_ms: 1100 }],
   ["a rotated phone video", { asset_id: PHONE, ...placed({ x: 0.35, w: 0.3 }) }],
+  ...sceneCases(),
 ];
+
+/** Each setting near its ends, and three together, on a scene with a camera's colours. */
+function sceneCases(): PictureCase[] {
+  const strong: Partial<VideoAdjustments>[] = [
+    {},
+    { brightness: 20 },
+    { brightness: 180 },
+    { contrast: 10 },
+    { contrast: 190 },
+    { highlights: 0 },
+    { highlights: 200 },
+    { exposure: 20 },
+    { exposure: 190 },
+    { shadows: 190 },
+    { sharpness: 0 },
+    { sharpness: 200 },
+    { saturation: 0 },
+    { saturation: 200 },
+    { temperature: 10 },
+    { temperature: 290 },
+    { tint: 10 },
+    { tint: 190 },
+    { brightness: 130, contrast: 75, saturation: 160 },
+    { exposure: 70, shadows: 120, temperature: 160 },
+  ];
+  return strong.map((settings, index) => [
+    `${JSON.stringify(settings)} on a scene`,
+    // The face moves on from case to case, by whole frames.
+    { asset_id: SCENE, in_ms: index * 100, ...adjusted(settings) },
+  ]);
+}
 
 const PORTRAIT_CASES: PictureCase[] = [
   ["a rotated phone video", { asset_id: PHONE }],
@@ -168,6 +230,8 @@ describe.each([
     let shown!: Frame;
     const agreement = async () => psnr((shown = await previewedFrame(app, size)), exported[index]!);
     await expect.poll(agreement).toBeGreaterThanOrEqual(MIN_PSNR_DB);
+    // A picture that is lighter or of another hue all over is wrong, however close its PSNR.
+    expect(meanShift(shown, exported[index]!)).toBeLessThanOrEqual(MAX_MEAN_SHIFT);
 
     // The cases differ in one thing each, so this proves that the limit would catch its loss.
     const alike = cases.filter((other) => psnr(shown, exported[other.index]!) >= MIN_PSNR_DB);

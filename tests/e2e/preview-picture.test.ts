@@ -8,6 +8,7 @@ import { savedProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
 import { colorDistance, decodeFrame, makeImage, makeVideo, type Rgb } from "./support/media";
 import { PLAY_PAUSE, Preview, projectOfFiles } from "./support/preview";
+import table from "../documents/picture-settings.json";
 
 const app = sharedApp({ maximized: true });
 const preview = new Preview(app);
@@ -202,50 +203,95 @@ const adjusted = (file: string, index: number, settings: Partial<VideoAdjustment
     video_adjustments: { ...DEFAULT_VIDEO_ADJUSTMENTS, ...settings },
   });
 
-test("each picture setting changes the colours as its formula says", async () => {
-  const source = "color=0xA06420:s=64x36,format=rgb24,geq=r=160:g=100:b=32";
-  const swatch = await makeImage(app.path("swatch.png"), source);
-  const cases: [Partial<VideoAdjustments>, Rgb][] = [
-    [{}, [160, 100, 32]],
-    [{ brightness: 120 }, [211, 151, 83]],
-    [{ contrast: 100 }, [192, 72, 0]],
-    [{ saturation: 0 }, [110, 110, 110]],
-    [{ exposure: 50 }, [80, 50, 16]],
-    [{ highlights: 200 }, [192, 100, 32]],
-    [{ highlights: 0 }, [128, 100, 32]],
-    [{ shadows: 100 }, [160, 100, 82]],
-    [{ temperature: 150 }, [240, 100, 16]],
-    [{ tint: 150 }, [240, 75, 48]],
-    [{ tint: 0 }, [80, 200, 16]],
-    [{ exposure: 50, shadows: 100, temperature: 50, sharpness: 150 }, [40, 111, 84]],
-  ];
-  const clips = cases.map(([settings], index) => adjusted(swatch, index, settings));
-  await preview.open(projectOfFiles(track("video", clips)));
-  for (const [index, [settings, color]] of cases.entries()) {
+/** In the page: keeps the canvas that the colour filters draw into, before any is made. */
+function keepFilterCanvas() {
+  const { prototype } = HTMLCanvasElement;
+  const original = prototype.getContext;
+  function getContext(this: HTMLCanvasElement, kind: string, options: unknown) {
+    if (kind === "webgl2") window.filterCanvas = this;
+    return original.call(this, kind, options);
+  }
+  Object.assign(prototype, { getContext });
+}
+
+declare global {
+  interface Window {
+    filterCanvas?: HTMLCanvasElement;
+  }
+}
+
+/** What the colour filters made of the last picture, at these pixels from its top left corner. */
+const filtered = (points: [x: number, y: number][]) =>
+  app.page.evaluate((points) => {
+    const canvas = window.filterCanvas;
+    if (!canvas) return [];
+    const copy = document.createElement("canvas");
+    [copy.width, copy.height] = [canvas.width, canvas.height];
+    const ctx = copy.getContext("2d")!;
+    ctx.drawImage(canvas, 0, 0);
+    return points.map(([x, y]) => [...ctx.getImageData(x, y, 1, 1).data.slice(0, 3)] as Rgb);
+  }, points);
+
+/** Polls until the filters give these colours there, each channel within `tolerance`. */
+const expectFiltered = (points: [number, number][], colours: Rgb[], message: string) =>
+  expect
+    .poll(
+      async () => {
+        const found = await filtered(points);
+        const near = found.every((pixel, i) => colorDistance(pixel, colours[i]!) <= 2);
+        return found.length === colours.length && near ? colours : found;
+      },
+      { message },
+    )
+    .toEqual(colours);
+
+test("the filters give the colours and the edges of the table that the export shares", async () => {
+  await app.page.evaluateOnNewDocument(keepFilterCanvas);
+  // The input colours side by side, in stripes as wide as a quarter of the picture.
+  const stripes = (channel: number) =>
+    table.inputs.reduceRight(
+      (rest, colour, i) => `if(lt(X,${40 * (i + 1)}),${colour[channel]},${rest})`,
+      "0",
+    );
+  const source = `color=s=160x96,format=gbrp,geq=r='${stripes(0)}':g='${stripes(1)}':b='${stripes(2)}'`;
+  const swatches = await makeImage(app.path("swatches.png"), source);
+  const { edge } = table;
+  const level = `if(lt(X,${edge.column}),${edge.dark},${edge.bright})`;
+  const [width, height] = edge.size;
+  const step = `color=s=${width}x${height},format=rgb24,geq=r='${level}':g='${level}':b='${level}'`;
+  const edgeImage = await makeImage(app.path("edge.png"), step);
+  const video = track("video", [
+    ...table.cases.map(({ settings }, index) => adjusted(swatches, index, settings)),
+    ...edge.cases.map(({ sharpness }, index) =>
+      adjusted(edgeImage, table.cases.length + index, { sharpness }),
+    ),
+  ]);
+  await preview.open(projectOfFiles(video));
+
+  const centres = table.inputs.map((_, i): [number, number] => [20 + 40 * i, 48]);
+  for (const [index, { settings, colours }] of table.cases.entries()) {
+    // The filters hand a picture without settings on as it is.
+    if (Object.keys(settings).length === 0) continue;
     await preview.seek(index * 100);
-    await expectPixel(color, 0.5, 0.5, JSON.stringify(settings));
+    await expectFiltered(centres, colours as Rgb[], JSON.stringify(settings));
+  }
+  const columns = [-3, -2, -1, 0, 1, 2].map((offset): [number, number] => [
+    edge.column + offset,
+    20,
+  ]);
+  for (const [index, { sharpness, columns: levels }] of edge.cases.entries()) {
+    await preview.seek((table.cases.length + index) * 100);
+    const greys = levels.map((level) => [level, level, level] as Rgb);
+    await expectFiltered(columns, greys, `sharpness ${sharpness}`);
   }
 });
 
-test("sharpness works on edges, and an adjusted picture stays upright and transparent", async () => {
-  const step = "color=s=16x9,format=rgb24,geq=r='100+50*gte(X,8)':g=0:b=0";
-  const edge = await makeImage(app.path("edge.png"), step);
+test("an adjusted picture stays upright and transparent", async () => {
   const holed = "color=s=64x36,format=rgba,geq=r=255:g=0:b=0:a='255*lt(Y,18)'";
   const topHalf = await makeImage(app.path("top-half.png"), holed);
-  const video = track("video", [
-    adjusted(edge, 0, { sharpness: 200 }),
-    adjusted(edge, 1, { sharpness: 0 }),
-    adjusted(files.white, 2, { exposure: 50 }),
-  ]);
-  const pip = track("pip", [adjusted(topHalf, 2, { brightness: 150, sharpness: 150 })]);
+  const video = track("video", [adjusted(files.white, 0, { exposure: 50 })]);
+  const pip = track("pip", [adjusted(topHalf, 0, { brightness: 150, sharpness: 150 })]);
   await preview.open(projectOfFiles(video, pip));
-
-  // The last dark column. Enlarging it blends in a little of its neighbours.
-  const besideEdge = async () => (await preview.pixel(7.5 / 16))[0];
-  await expect.poll(async () => Math.abs((await besideEdge()) - 45)).toBeLessThan(15);
-  await preview.seek(100);
-  await expect.poll(async () => Math.abs((await besideEdge()) - 117)).toBeLessThan(4);
-  await preview.seek(200);
   await expectPixel([255, 128, 128], 0.5, 0.2);
   await expectPixel([128, 128, 128], 0.5, 0.8);
 });

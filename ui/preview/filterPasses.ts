@@ -17,10 +17,11 @@ void main() {
   gl_Position = vec4(a_texCoord * 2.0 - 1.0, 0.0, 1.0);
 }`;
 
+/** In the order in which they apply, which the export's filters follow too. */
 const TONE_SETTINGS: readonly Setting[] = [
-  "brightness",
-  "contrast",
   "saturation",
+  "contrast",
+  "brightness",
   "exposure",
   "highlights",
   "shadows",
@@ -29,30 +30,32 @@ const TONE_SETTINGS: readonly Setting[] = [
 ];
 
 /**
- * The settings that change each pixel on its own, in three stages that each end clamped. A stage
- * at its neutral values leaves a clamped colour as it is, so every stage always runs.
+ * The settings that change each pixel on its own, each step kept within the range. A step at its
+ * neutral value leaves a colour as it is, so the steps run whatever the settings; only the
+ * shadows' sums are spared.
  */
 const TONE = `vec3 tone(vec3 rgb) {
-  rgb += u_brightness - 1.0;
-  rgb = (rgb - 0.5) * u_contrast * 2.0 + 0.5;
-  rgb = mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), rgb, u_saturation);
+  rgb = clamp(mix(vec3(dot(rgb, vec3(0.299, 0.587, 0.114))), rgb, u_saturation), 0.0, 1.0);
+  rgb = clamp((rgb - 0.5) * u_contrast * 2.0 + 0.5, 0.0, 1.0);
+  rgb = clamp(rgb + u_brightness - 1.0, 0.0, 1.0);
   rgb = clamp(rgb * u_exposure, 0.0, 1.0);
 
   // Straight lines through (0.5, 0.5), (0.75, 0.75 + raise) and (1, 1).
   float raise = clamp(u_highlights - 1.0, -1.0, 1.0) * 0.25;
   rgb += raise * max(1.0 - abs(rgb - 0.75) * 4.0, 0.0);
-  if (u_shadows > 0.001) {
+  // Straight lines through (0, black), (0.2, top) and (1, 1); below 0 the setting does nothing.
+  if (u_shadows > 0.0) {
     float lift = 0.8 * u_shadows;
-    vec3 lifted = mix(vec3(0.15 * lift), vec3(0.2 + 0.3 * lift), rgb / 0.2);
-    rgb = mix(rgb, lifted, lessThan(rgb, vec3(0.1999)));
+    float top = 0.2 + 0.3 * lift;
+    vec3 darks = mix(vec3(0.15 * lift), vec3(top), rgb / 0.2);
+    rgb = mix(mix(vec3(top), vec3(1.0), (rgb - 0.2) / 0.8), darks, lessThan(rgb, vec3(0.2)));
   }
-  rgb = clamp(rgb, 0.0, 1.0);
 
-  rgb *= 1.0 + clamp(u_temperature - 1.0, -1.0, 1.0) * vec3(1.0, 0.0, -1.0);
+  rgb = clamp(rgb * (1.0 + clamp(u_temperature - 1.0, -1.0, 1.0) * vec3(1.0, 0.0, -1.0)), 0.0, 1.0);
   float tint = clamp(u_tint - 1.0, -1.0, 1.0);
-  rgb *= 1.0 + tint * (tint > 0.0 ? vec3(1.0, -0.5, 1.0) : vec3(0.5, -1.0, 0.5));
-  return clamp(rgb, 0.0, 1.0);
-}`;
+  return clamp(rgb * (1.0 + tint * (tint > 0.0 ? vec3(1.0, -0.5, 1.0) : vec3(0.5, -1.0, 0.5))), 0.0, 1.0);
+}
+`;
 
 /** `steps` changes `rgb`; `at` samples a neighbour, by texels; `functions` come before them. */
 const pass = (settings: readonly Setting[], steps: string, functions = ""): FilterPass => ({
@@ -89,17 +92,21 @@ const tonedSharpening = pass(
   TONE,
 );
 
-/** Reads 25 neighbours, of a picture toned before. */
+/**
+ * Mixes the picture, toned before, with a triangle of seven pixels across and seven down, whose
+ * weights are 1, 2, 3, 4, 3, 2, 1 sixteenths. Each sample blends two neighbours along each way,
+ * so that 16 samples read the 49 pixels.
+ */
 const softening = pass(
   ["sharpness"],
-  `float k = min((1.0 - u_sharpness) * 2.0, 2.0);
-  vec3 blur = vec3(0.0);
-  for (float y = -2.0; y <= 2.0; y++) {
-    for (float x = -2.0; x <= 2.0; x++) {
-      blur += at(x * (1.0 + k), y * (1.0 + k)) * (3.0 - abs(x)) * (3.0 - abs(y));
-    }
-  }
-  rgb = mix(rgb, blur / 81.0, k / 2.0);`,
+  `float blend = clamp(1.0 - u_sharpness, 0.0, 1.0);
+  float centre = 1.0 - 9.0 / 16.0 * blend;
+  vec4 weights = vec4(3.0, 0.0, 5.0, 1.0) / 16.0 * blend + vec4(0.0, centre, 0.0, 0.0);
+  vec4 offsets = vec4(-7.0 / 3.0, -1.0 + (1.0 - 0.75 * blend) / centre, 1.4, 3.0);
+  rgb = vec3(0.0);
+  for (int y = 0; y < 4; y++) {
+    for (int x = 0; x < 4; x++) rgb += at(offsets[x], offsets[y]) * weights[x] * weights[y];
+  }`,
 );
 
 const isOffNeutral = (adjustments: VideoAdjustments, setting: Setting) =>

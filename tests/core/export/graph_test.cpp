@@ -97,7 +97,9 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
       testing::IsSupersetOf(
           // On black, fading darkens; the turned picture is cut to the canvas and padded.
           {"[v_in_0_1]scale=642:324:flags=lanczos,format=rgba,"
-           "lutrgb=r='val+-25':g='val+-25':b='val+-25',lutrgb=r='val*2.000':g='val':b='val*0.000',"
+           "lutrgb=r='round(clip(clip(val+-25.500,0,255)*2.000,0,255))':"
+           "g='round(clip(val+-25.500,0,255))':b='round(clip(clip(val+-25.500,0,255)*0.000,0,255))'"
+           ","
            "colorchannelmixer=rr=0.800:gg=0.800:bb=0.800:aa=0.800,rotate=0.5:ow=720:oh=594:c=none,"
            "crop=720:567:0:27,pad=1920:1080:1113:0:color=black@0.0,"
            "scale=out_color_matrix=bt709:flags=area,format=yuva420p,format=yuv420p,setsar=1"
@@ -110,7 +112,7 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
   EXPECT_THAT(
       must(build()).log,
       ElementsAre(
-          "[Export] Adding brightness (RGB lutrgb): offset=-25 for clip pip0",
+          "[Export] Adding brightness (RGB lutrgb): offset=-25.500 for clip pip0",
           "[Export] Adding temperature (RGB lutrgb): r_mult=2.000, b_mult=0.000 for clip pip0",
           "[Export] Adding opacity filter: colorchannelmixer=aa=0.800 for clip pip0",
           "[Export] Adding volume filter: 0.800 for clip pip0",

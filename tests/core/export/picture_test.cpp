@@ -1,10 +1,29 @@
 #include <cmath>
+#include <fstream>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "export/rendering.h"
+#include "json/read.h"
+#include "json/write.h"
+#include "support/results.h"
 
 namespace kivo::test {
 namespace {
+
+/// The preview's tests read the same table.
+nlohmann::json picture_settings() {
+  std::ifstream file(KIVO_PICTURE_SETTINGS);
+  return nlohmann::json::parse(file);
+}
+
+/// Neutral but for the settings that `settings` names.
+VideoAdjustments adjustments_of(const nlohmann::json& settings) {
+  nlohmann::json whole = nlohmann::json::parse(json::write(VideoAdjustments{}));
+  whole.merge_patch(settings);
+  return must(json::read<VideoAdjustments>(whole.dump()));
+}
 
 class ExportPicture : public RenderingTest {
  protected:
@@ -138,48 +157,64 @@ TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
   for (const Frame& frame : frames) EXPECT_THAT(frame.centre(), looks_like(colour));
 }
 
-TEST_F(ExportPicture, EachSettingGivesTheColourOfItsFormula) {
-  const std::vector<std::pair<VideoAdjustments, Rgb>> cases{
-      {{}, {30, 100, 160}},
-      {{.contrast = 75}, {0, 86, 176}},
-      {{.saturation = 0}, {86, 86, 86}},
-      {{.brightness = 120}, {81, 151, 211}},
-      {{.brightness = 80}, {0, 49, 109}},
-      {{.exposure = 150}, {45, 150, 240}},
-      {{.highlights = 200}, {30, 100, 192}},
-      {{.shadows = 100}, {79, 100, 160}},
-      {{.temperature = 150}, {45, 100, 80}},
-      {{.tint = 150}, {45, 75, 240}},
-      {{.tint = 50}, {22, 150, 120}},
-      {{.sharpness = 200}, {30, 100, 160}},
-      {{.sharpness = 0}, {30, 100, 160}},
-      // Contrast comes first: the other way round would give grey 128.
-      {{.brightness = 120, .contrast = 0}, {179, 179, 179}},
-  };
-  const std::string picture = still(Rgb{30, 100, 160});
+TEST_F(ExportPicture, SettingsGiveTheColoursOfTheTableThatThePreviewSharesToo) {
+  const nlohmann::json table = picture_settings();
+  // The input colours side by side, in stripes as wide as a quarter of the frame.
+  const auto& inputs = table["inputs"];
+  std::array<std::string, 3> channels;
+  for (std::size_t channel = 0; channel < 3; ++channel) {
+    channels[channel] = "0";
+    for (std::size_t i = inputs.size(); i-- > 0;) {
+      channels[channel] = fmt::format("if(lt(X,{}),{},{})", 40 * (i + 1),
+                                      inputs[i][channel].get<int>(), channels[channel]);
+    }
+  }
+  const std::string picture =
+      still(fmt::format("color=s=160x96,format=gbrp,geq=r='{}':g='{}':b='{}'", channels[0],
+                        channels[1], channels[2]));
+  const auto& cases = table["cases"];
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    edit.add_silent("video", picture, i * 100, 100).video_adjustments = cases[i].first;
+    edit.add_silent("video", picture, i * 100, 100).video_adjustments =
+        adjustments_of(cases[i]["settings"]);
   }
   const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    EXPECT_THAT(frames.at(i).centre(), looks_like(cases[i].second)) << "case " << i;
+    for (std::size_t stripe = 0; stripe < 4; ++stripe) {
+      EXPECT_THAT(frames[i].at(20 + 40 * static_cast<int>(stripe), 48),
+                  looks_like(cases[i]["colours"][stripe].get<Rgb>(), 3))
+          << cases[i]["settings"].dump() << ", colour " << stripe;
+    }
   }
 }
 
-TEST_F(ExportPicture, SharpnessSteepensOrFlattensAnEdgeAndKeepsTransparency) {
-  const std::string edge = still(
-      "color=s=160x96,format=gbrap,geq=r='if(lt(X,80),100,160)':g='if(lt(X,80),100,160)'"
-      ":b='if(lt(X,80),100,160)':a='255*lt(Y,48)'");
-  edit.add_silent("video", still(red), 0, 200);
-  for (const double sharpness : {200, 0}) {
-    KivoClip& clip = edit.add_silent("pip", edge, sharpness == 0 ? 100 : 0, 99);
+TEST_F(ExportPicture, SharpnessSteepensOrFlattensAnEdgeAsTheSharedTableSaysAndKeepsTransparency) {
+  const nlohmann::json edge = picture_settings()["edge"];
+  const int column = edge["column"];
+  const std::string level =
+      fmt::format("if(lt(X,{}),{},{})", column, edge["dark"].get<int>(), edge["bright"].get<int>());
+  // Opaque in its upper half only.
+  const std::string picture = still(
+      fmt::format("color=s={}x{},format=gbrap,geq=r='{}':g='{}':b='{}':a='255*lt(Y,48)'",
+                  edge["size"][0].get<int>(), edge["size"][1].get<int>(), level, level, level));
+  const auto& cases = edge["cases"];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    edit.add_silent("video", still(red), i * 100, 100);
+    KivoClip& clip = edit.add_silent("pip", picture, i * 100, 100);
     clip.layout = plain_layout(0, 0, 1, 1);
-    clip.video_adjustments = {.sharpness = sharpness};
+    clip.video_adjustments = {.sharpness = cases[i]["sharpness"]};
   }
   const auto frames = export_frames();
-  EXPECT_THAT(frames.at(0).at(79, 20), looks_like({25, 25, 25}));
-  EXPECT_THAT(frames.at(1).at(79, 20), looks_like({124, 124, 124}));
-  for (const Frame& frame : frames) EXPECT_THAT(frame.at(40, 80), looks_like(red));
+  ASSERT_EQ(frames.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto& columns = cases[i]["columns"];
+    for (int offset = -3; offset < 3; ++offset) {
+      const int expected = columns[offset + 3];
+      EXPECT_THAT(frames[i].at(column + offset, 20), looks_like({expected, expected, expected}, 3))
+          << "sharpness " << cases[i]["sharpness"] << ", column " << offset;
+    }
+    EXPECT_THAT(frames[i].at(40, 80), looks_like(red));
+  }
 }
 
 TEST_F(ExportPicture, OpacityBlendsWithWhatLiesBelow) {

@@ -26,7 +26,10 @@ export async function exportedFrames(app: App, project: KivoProject, size: Size,
   await app.acceptDialog();
   const message = await app.page.evaluate(() => window.shownMessages.at(-1));
   expect(message).toBe("Export completed.");
-  const select = `select='${at.map((frame) => `eq(n,${frame})`).join("+")}'`;
+  // As a player shows them: FFmpeg's quick conversion to RGB comes out a level or two dark.
+  const select =
+    `select='${at.map((frame) => `eq(n,${frame})`).join("+")}',` +
+    "scale=flags=accurate_rnd+full_chroma_int";
   const all = await ffmpeg("-i", config.output_path, "-vf", select, "-vsync", "vfr", ...RAW);
   const bytes = size.width * size.height * 3;
   if (all.length !== at.length * bytes) throw new Error("The export lacks frames");
@@ -73,6 +76,17 @@ export function psnr(a: Frame, b: Frame) {
     }
   }
   return 10 * Math.log10((255 * 255 * count) / sum);
+}
+
+/** The largest difference between the two frames' mean levels of a channel. */
+export function meanShift(a: Frame, b: Frame) {
+  const means = ({ rgb }: Frame) =>
+    [0, 1, 2].map(
+      (channel) =>
+        rgb.reduce((sum, level, i) => sum + (i % 3 === channel ? level : 0), 0) / (rgb.length / 3),
+    );
+  const [left, right] = [means(a), means(b)];
+  return Math.max(...left.map((mean, channel) => Math.abs(mean - right[channel]!)));
 }
 
 /** The edges and the centre of gravity of white glyphs on a dark ground, in percent of the frame. */
