@@ -22,7 +22,9 @@ SourceFacts read_source_facts(const std::string& path) {
   const std::string format = info->format_name.value_or("");
   facts.is_still = info->is_image;
   facts.is_untagged_hd = !info->is_image && info->video && info->video->is_untagged_hd;
-  facts.is_plain_hd = facts.is_untagged_hd && info->video->pixel_format.value_or("") == "yuv420p";
+  facts.is_plain_bt709 = !info->is_image && info->video &&
+                         (info->video->is_untagged_hd || info->video->is_bt709) &&
+                         info->video->pixel_format.value_or("") == "yuv420p";
   facts.seeks_exactly = std::ranges::any_of(
       indexed_formats, [&](const char* name) { return format.starts_with(name); });
   if (info->video && !info->is_image) {

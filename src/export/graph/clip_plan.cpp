@@ -97,8 +97,13 @@ bool plays_frame_for_frame(const PlannedClip& planned, const SourceFacts& facts,
          inside(layout.y * height, layout.h * height, layout.scale_y.value_or(1), height);
 }
 
-/// Past this, opening the file again at the next in point is cheaper than decoding up to it.
-constexpr double longest_skip_seconds = 30;
+/// About a keyframe interval: past this, opening the file again at the next in point is cheaper
+/// than decoding up to it, since a new opening decodes from the keyframe before the in point.
+constexpr double longest_skip_seconds = 2;
+
+/// Each opening keeps its decoder and the frames that it held at once until the export ends, so a
+/// clip further on in a file that has this many openings shares the nearest one before it instead.
+constexpr std::size_t most_openings_per_file = 8;
 
 /// One opening of a file, read from front to back by the clips that it serves.
 struct Opening {
@@ -111,11 +116,11 @@ struct Opening {
   double source_end_seconds = 0;
 };
 
-/// Clips of one file share an opening while each starts, in the timeline and in the file, where
-/// the one before it ended: then one decoder serves them all, and no decoded frame waits for a
-/// clip that comes later. A clip that goes back, or far ahead, opens the file again just before
-/// its in point. FFmpeg decodes a first frame of every input before it starts, so an opening per
-/// clip would hold hundreds of frames and decoders.
+/// Clips of one file share an opening while each starts, in the timeline and in the file, at or a
+/// little after where the one before it ended: then one decoder serves them all, and decodes few
+/// frames that no clip shows. A clip that goes back, or further ahead, opens the file again just
+/// before its in point. FFmpeg decodes a first frame of every input before it starts, so an
+/// opening per clip would hold hundreds of frames and decoders.
 class InputTable {
  public:
   InputTable(const KivoProject& project, const ExportConfig& config,
@@ -169,18 +174,26 @@ class InputTable {
 
   std::size_t opening_for(const Asset& asset, const PlannedClip& planned, bool sound_only) {
     const KivoClip& clip = *planned.clip;
+    std::optional<std::size_t> nearest;
+    double nearest_skip = 0;
+    std::size_t count = 0;
     for (std::size_t i = 0; i < openings_.size(); ++i) {
       const Opening& opening = openings_[i];
       if (opening.asset != asset.asset || opening.sound_only != sound_only) continue;
       if (asset.facts.is_still) return i;
+      ++count;
       const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
                           opening.source_end_seconds;
       // A clip that goes on where the last one ended may seem to start a hair before it.
-      if (planned.start_ms >= opening.timeline_end_ms && skip > -1e-6 &&
-          skip <= longest_skip_seconds) {
-        return i;
+      if (planned.start_ms < opening.timeline_end_ms || skip <= -1e-6) continue;
+      // Where the file cannot be opened in the middle, a new opening would decode from its start.
+      if (skip <= longest_skip_seconds || !asset.facts.seeks_exactly) return i;
+      if (!nearest || skip < nearest_skip) {
+        nearest = i;
+        nearest_skip = skip;
       }
     }
+    if (nearest && count >= most_openings_per_file) return *nearest;
     Opening& opening = openings_.emplace_back();
     opening.asset = asset.asset;
     opening.facts = asset.facts;
@@ -233,10 +246,14 @@ class InputTable {
   std::vector<Opening> openings_;
 };
 
-/// Gives each reader of a stream a part of its own. A still's one frame is copied for each clip.
-/// Clips of a video or a sound follow each other in the opening, so its frames are dealt out by
-/// time, each to the clip whose window holds it and the others to nowhere: copying every frame for
-/// every clip would take FFmpeg a time that grows with the square of their number.
+/// Gives each reader of a stream a part of its own, which holds exactly the reader's stretch. A
+/// still's one frame is copied for each clip. Clips of a video or a sound follow each other in the
+/// opening, so its frames are dealt out by time, each part running from where the last reader's
+/// stretch ended: copying every frame for every clip would take FFmpeg a time that grows with the
+/// square of their number. The frames between two stretches go to the later reader, whose trim
+/// drops them, and not to a sink of their own: FFmpeg asks every sink for frames as eagerly as the
+/// export's outputs, and would pull the next clip's frames through a part that waits for its turn,
+/// where they pile up.
 void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
               std::vector<std::string>& statements, std::string_view trunk = {}) {
   std::string stream = fmt::format("{}:{}", input, type);
@@ -265,32 +282,31 @@ void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
   std::ranges::stable_sort(readers, {}, &SourceCut::start_seconds);
   // In whole microseconds, as the cuts are written.
   const auto micros_of = [](double seconds) { return std::llround(seconds * 1e6); };
+  const auto seconds_of = [](long long micros) { return static_cast<double>(micros) / 1e6; };
   std::vector<std::string> times;
-  std::string pads;
-  std::size_t part = 0;
+  std::string parts;
   long long reached_micros = 0;
-  const auto split_at = [&](long long micros) {
-    times.push_back(fmt::format("{:.6f}", static_cast<double>(micros) / 1e6));
-    reached_micros = micros;
-  };
-  const auto add_part = [&](std::string label) {
-    pads += fmt::format("[{}]", label);
-    ++part;
-    return label;
-  };
-  for (SourceCut* cut : readers) {
-    if (micros_of(cut->start_seconds) > reached_micros) {
-      const std::string skipped = add_part(fmt::format("{}_skip_{}_{}", type, input, part));
-      statements.push_back(fmt::format("[{}]{}nullsink", skipped, audio));
-      split_at(micros_of(cut->start_seconds));
-    }
-    cut->pad = add_part(fmt::format("{}_in_{}_{}", type, input, part));
-    split_at(std::max(reached_micros + 1, micros_of(cut->end_seconds)));
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    SourceCut& cut = *readers[k];
+    // The first part holds everything before its end.
+    const long long from_micros = k == 0 ? 0 : reached_micros;
+    const long long start_micros = std::max(from_micros, micros_of(cut.start_seconds));
+    const long long end_micros = std::max(start_micros + 1, micros_of(cut.end_seconds));
+    std::string part = readers.size() == 1 ? stream : fmt::format("{}_part_{}_{}", type, input, k);
+    parts += fmt::format("[{}]", part);
+    if (k + 1 < readers.size()) times.push_back(fmt::format("{:.6f}", seconds_of(end_micros)));
+    const std::string start =
+        start_micros > from_micros ? fmt::format("start={:.6f}:", seconds_of(start_micros)) : "";
+    cut.pad = fmt::format("{}_in_{}_{}", type, input, k);
+    // The last reader's trim also ends the opening.
+    statements.push_back(fmt::format("[{}]{}trim={}end={:.6f}[{}]", part, audio, start,
+                                     seconds_of(end_micros), cut.pad));
+    reached_micros = end_micros;
   }
-  const std::string rest = fmt::format("{}_skip_{}_{}", type, input, part);
-  statements.push_back(fmt::format("[{}]{}nullsink", rest, audio));
-  statements.push_back(fmt::format("[{}]{}segment=timestamps={}{}[{}]", stream, audio,
-                                   fmt::join(times, "|"), pads, rest));
+  if (readers.size() > 1) {
+    statements.push_back(
+        fmt::format("[{}]{}segment=timestamps={}{}", stream, audio, fmt::join(times, "|"), parts));
+  }
 }
 
 /// How far before a clip's in point the frame shown at its start may lie.

@@ -18,8 +18,8 @@ struct SourceFacts {
   bool is_still = false;
   /// Players, and so the preview, take such a video for BT.709; FFmpeg would take it for BT.601.
   bool is_untagged_hd = false;
-  /// Untagged HD in 8-bit 4:2:0, which the export writes as it is decoded.
-  bool is_plain_hd = false;
+  /// 8-bit 4:2:0 in BT.709, or untagged HD, which the export writes as it is decoded.
+  bool is_plain_bt709 = false;
   /// Whether FFmpeg can open the file in the middle without losing frames.
   bool seeks_exactly = true;
   /// Whether the sound is known to run to the end of the file.

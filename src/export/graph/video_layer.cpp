@@ -99,11 +99,16 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   filters.add("pad={}:{}:{}:{}:color=black@0.0", width, height, std::max(0, x), std::max(0, y));
 }
 
+/// A picture in the export's colours that fills the canvas as it is: upright, opaque, unmirrored
+/// and unadjusted.
 bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
   const KivoClip& clip = *planned.clip;
   const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1 &&
                      layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
-  if (!planned.source.facts.is_plain_hd || !fills) return false;
+  if (!planned.source.facts.is_plain_bt709 || !fills || opacity_filter(layout) ||
+      rotation_filter(layout.rotation.value_or(0))) {
+    return false;
+  }
   if (!clip.video_adjustments) return true;
   GraphDraft scratch;
   ClipFilters adjustments(clip.id, scratch);
@@ -111,37 +116,57 @@ bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
   return adjustments.chain().empty();
 }
 
+/// A plain picture skips the trip through RGB, and one of the canvas's size is written as it is
+/// decoded.
+std::string add_plain(const PlannedClip& planned, const std::string& input, const std::string& name,
+                      const ClipLayout& layout, const Canvas& canvas, const Slot& slot,
+                      GraphDraft& draft) {
+  const KivoClip& clip = *planned.clip;
+  const SourceFacts& facts = planned.source.facts;
+  const bool opaque = slot.backdrop == Backdrop::opaque;
+  ClipFilters filters(clip.id, draft);
+  filters.log("Skipping opacity filter (fully opaque)");
+  const bool at_size = facts.width == static_cast<std::uint32_t>(canvas.width) &&
+                       facts.height == static_cast<std::uint32_t>(canvas.height);
+  if (!at_size) {
+    Box box = canvas.box_of(layout);
+    box.width = even_size(box.width);
+    box.height = even_size(box.height);
+    filters.add("scale={}:{}{}:flags=lanczos", box.width, box.height,
+                clip.layout ? "" : ":force_original_aspect_ratio=decrease");
+    if (!opaque) filters.add("format=yuva420p");
+    filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
+                round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
+                box.height);
+  } else if (!opaque) {
+    filters.add("format=yuva420p");
+  }
+  if (opaque) filters.add("format=yuv420p");
+  // Joined clips must agree on it, and a scale to another shape changes it. Where nothing was
+  // scaled, the filter is left out: in every clip it would cost FFmpeg memory for every clip.
+  if (!at_size) filters.add("setsar=1");
+  std::string result = "v_seg_" + name;
+  draft.add("[{}]{}[{}]", input, filters.chain(), result);
+  return result;
+}
+
 /// Each decoded frame is one frame of the slot, so no filter holds or repeats one: the picture is
-/// placed by padding it to the canvas. A plain one skips the trip through RGB.
+/// placed by padding it to the canvas.
 std::string add_frame_for_frame(const PlannedClip& planned, const std::string& input,
                                 const std::string& name, const ClipLayout& layout,
                                 const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
-  const KivoClip& clip = *planned.clip;
   const bool opaque = slot.backdrop == Backdrop::opaque;
   Box box = canvas.box_of(layout);
-  ClipFilters filters(clip.id, draft);
-  const bool plain = is_plain(planned, layout);
-  if (plain) {
-    filters.log("Skipping opacity filter (fully opaque)");
-    filters.add("scale={}:{}{}:flags=lanczos", even_size(box.width), even_size(box.height),
-                clip.layout ? "" : ":force_original_aspect_ratio=decrease");
-    if (!opaque) filters.add("format=yuva420p");
-  } else {
-    add_picture_filters(planned, layout, box, filters);
-  }
+  ClipFilters filters(planned.clip->id, draft);
+  add_picture_filters(planned, layout, box, filters);
   box.width = even_size(box.width);
   box.height = even_size(box.height);
   filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
               round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
               box.height);
   if (opaque) filters.add("format=yuv420p");
-  // Joined clips must agree on it, and a scale to another shape changes it; laid over a canvas,
-  // a picture's own was dropped anyway. Where nothing was scaled, the filter is left out: in
-  // every clip it would cost FFmpeg memory for every clip.
-  const SourceFacts& facts = planned.source.facts;
-  const bool unscaled = plain && facts.width == static_cast<std::uint32_t>(canvas.width) &&
-                        facts.height == static_cast<std::uint32_t>(canvas.height);
-  if (!unscaled) filters.add("setsar=1");
+  // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway.
+  filters.add("setsar=1");
   std::string result = "v_seg_" + name;
   draft.add("[{}]{}[{}]", input, filters.chain(), result);
   return result;
@@ -152,6 +177,9 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
                   const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
   const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
+  const bool moves = planned.frame_for_frame || planned.source.clocked;
+  if (moves && is_plain(planned, layout))
+    return add_plain(planned, input, name, layout, canvas, slot, draft);
   if (planned.frame_for_frame)
     return add_frame_for_frame(planned, input, name, layout, canvas, slot, draft);
 

@@ -57,9 +57,10 @@ TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
   edit.add_silent("video", video, 300, 250, 6300);
   edit.add_silent("video", video, 550, 250, 2550);
   edit.add_silent("video", video, 1000, 200, 100);
-  // The third clip starts between two frames, and the gap before the last one is black.
+  edit.add_silent("video", video, 1200, 200, 7000).speed = 2;
+  // The third clip starts between two frames, and the gap before the fifth one is black.
   EXPECT_THAT(export_frame_numbers(),
-              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2));
+              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2, 70, 72));
 }
 
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
