@@ -16,7 +16,8 @@ constexpr std::array indexed_formats{"mov,", "matroska,", "avi", "wav", "mp3", "
 
 SourceFacts read_source_facts(const std::string& path) {
   SourceFacts facts;
-  const auto info = probe_media(path);
+  // A photo's orientation does not matter here.
+  const auto info = probe_streams(path);
   if (!info) return facts;
 
   const std::string format = info->format_name.value_or("");

@@ -31,14 +31,18 @@ bool is_sideways_photo(const MediaInfo& info) {
 }  // namespace
 
 Result<MediaInfo> probe_media(std::string_view path) {
+  auto info = probe_streams(path);
+  if (info && is_sideways_photo(*info)) std::swap(info->video->width, info->video->height);
+  return info;
+}
+
+Result<MediaInfo> probe_streams(std::string_view path) {
   if (const auto checked = check_tool_input(path, "Input file"); !checked) {
     return fail(checked.error());
   }
   const auto report = probe_report(path, {"-show_format", "-show_streams"});
   if (!report) return fail(report.error());
-  MediaInfo info = read_probe_report(path, *report);
-  if (is_sideways_photo(info)) std::swap(info.video->width, info.video->height);
-  return info;
+  return read_probe_report(path, *report);
 }
 
 Result<MediaFileResult> probe_output(const std::string& path) {

@@ -9,6 +9,10 @@ namespace kivo {
 
 Result<MediaInfo> probe_media(std::string_view path);
 
+/// The same in one run of ffprobe, without the decoding that finds a photo's orientation: the
+/// size of a photo that is turned sideways is as stored.
+Result<MediaInfo> probe_streams(std::string_view path);
+
 /// Describes a file that a command has just made.
 Result<MediaFileResult> probe_output(const std::string& path);
 
