@@ -16,7 +16,7 @@ constexpr std::array indexed_formats{"mov,", "matroska,", "avi", "wav", "mp3", "
 
 SourceFacts read_source_facts(const std::string& path) {
   SourceFacts facts;
-  // A photo's orientation does not matter here.
+  // A photo as FFmpeg decodes it, before it is turned.
   const auto info = probe_streams(path);
   if (!info) return facts;
 
@@ -28,10 +28,14 @@ SourceFacts read_source_facts(const std::string& path) {
                          info->video->pixel_format.value_or("") == "yuv420p";
   facts.seeks_exactly = std::ranges::any_of(
       indexed_formats, [&](const char* name) { return format.starts_with(name); });
-  if (info->video && !info->is_image) {
-    facts.frame_rate = info->video->fps.value_or(0);
+  if (info->video) {
     facts.width = info->video->width.value_or(0);
     facts.height = info->video->height.value_or(0);
+  }
+  if (info->video && !info->is_image) facts.frame_rate = info->video->fps.value_or(0);
+  if (info->video && info->is_image) {
+    facts.pixel_format = info->video->pixel_format.value_or("");
+    facts.is_turned = is_oriented_photo(*info);
   }
   facts.duration_ms = info->duration_ms.value_or(0);
   constexpr std::uint64_t usual_shortfall_ms = 500;

@@ -14,6 +14,7 @@
 
 #include "export/graph/filter_text.h"
 #include "export/graph/layer.h"
+#include "json/write.h"
 #include "utils/text.h"
 
 namespace kivo {
@@ -110,6 +111,8 @@ struct Opening {
   const KivoAsset* asset = nullptr;
   SourceFacts facts;
   bool sound_only = false;
+  /// Stills read one after the other, one frame each.
+  std::vector<std::string> stills;
   std::uint64_t seek_seconds = 0;
   std::uint64_t timeline_end_ms = 0;
   /// From the seek.
@@ -139,6 +142,23 @@ class InputTable {
     return found == assets_.end() ? nullptr : found->second.asset;
   }
 
+  const SourceFacts& facts_of(const KivoClip& clip) const {
+    return assets_.at(clip.asset_id).facts;
+  }
+
+  /// Reads the stills of a sequence in one opening: every opening keeps a still's decoded frame,
+  /// at its full size, and its decoder until the export ends, which a slideshow cannot afford.
+  void open_stills(const std::vector<PlannedClip*>& sequence) {
+    Opening& opening = openings_.emplace_back();
+    opening.asset = asset_of(*sequence.front()->clip);
+    opening.facts = facts_of(*sequence.front()->clip);
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      opening.stills.push_back(asset_of(*sequence[k]->clip)->path);
+      sequence[k]->source = {
+          .input = openings_.size() - 1, .facts = opening.facts, .still_index = k};
+    }
+  }
+
   /// Cuts the clip's picture and, with `sounds`, its sound out of openings of its asset.
   void open(PlannedClip& planned, bool sounds) {
     const Asset& asset = assets_.at(planned.clip->asset_id);
@@ -161,7 +181,7 @@ class InputTable {
       if (!opening.facts.is_still) {
         read_seconds = static_cast<std::uint64_t>(std::ceil(opening.source_end_seconds)) + 1;
       }
-      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds});
+      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds, opening.stills});
     }
     return inputs;
   }
@@ -179,7 +199,10 @@ class InputTable {
     std::size_t count = 0;
     for (std::size_t i = 0; i < openings_.size(); ++i) {
       const Opening& opening = openings_[i];
-      if (opening.asset != asset.asset || opening.sound_only != sound_only) continue;
+      if (opening.asset != asset.asset || opening.sound_only != sound_only ||
+          !opening.stills.empty()) {
+        continue;
+      }
       if (asset.facts.is_still) return i;
       ++count;
       const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
@@ -315,15 +338,6 @@ double preceding_seconds(const SourceFacts& facts) {
   return facts.frame_rate > 0 ? 1 / facts.frame_rate : 0.1;
 }
 
-/// The sum of the terms, grouped so that FFmpeg's expressions nest them only as deep as the
-/// logarithm of their number: a flat sum of more than about ninety terms is refused.
-std::string balanced_sum(std::span<const std::string> terms) {
-  if (terms.size() == 1) return terms.front();
-  const std::size_t half = terms.size() / 2;
-  return fmt::format("({})+({})", balanced_sum(terms.first(half)),
-                     balanced_sum(terms.subspan(half)));
-}
-
 /// Puts the pictures of the clips that read an opening on the export's clock before they are
 /// dealt out: each frame of the file is given the moment that its clip shows it, and `fps`
 /// chooses, for each frame of the export, the last frame at or before it. So each clip's part
@@ -375,6 +389,73 @@ std::string clock_trunk(const std::vector<PlannedClip*>& readers, double fps,
       first_seconds, frames);
 }
 
+bool shows_video(PictureKind kind) {
+  return kind == PictureKind::main_video || kind == PictureKind::picture_in_picture;
+}
+
+/// Whether the file can be named in a list of files for FFmpeg as it is.
+bool fits_a_list(const std::string& path) {
+  return path.find_first_of("%\n\r") == std::string::npos;
+}
+
+/// Whether a still can follow another in one opening: decoded alike, and shown alike right after it
+/// on its track.
+bool follows_alike(const PlannedClip& last, const PlannedClip& next, const InputTable& inputs,
+                   double fps) {
+  if (last.track != next.track || last.picture != next.picture) return false;
+  const SourceFacts& a = inputs.facts_of(*last.clip);
+  const SourceFacts& b = inputs.facts_of(*next.clip);
+  // The mirroring is not part of a stored layout.
+  const auto look = [](const KivoClip& clip) {
+    const ClipLayout layout = clip.layout.value_or(ClipLayout{});
+    return fmt::format("{}{}{}/{}/{}", json::write(clip.layout),
+                       json::write(clip.video_adjustments), clip.layout.has_value(),
+                       layout.scale_x.value_or(1), layout.scale_y.value_or(1));
+  };
+  return !a.is_turned && !b.is_turned && !a.pixel_format.empty() &&
+         a.pixel_format == b.pixel_format && a.width == b.width && a.height == b.height &&
+         fits_a_list(inputs.asset_of(*last.clip)->path) &&
+         fits_a_list(inputs.asset_of(*next.clip)->path) &&
+         frame_at(last.end_ms, fps) == frame_at(next.start_ms, fps) &&
+         frame_at(next.start_ms, fps) < frame_at(next.end_ms, fps) &&
+         look(*last.clip) == look(*next.clip);
+}
+
+/// Stills that follow one another alike on a track, where no other clip of the track overlaps
+/// them: their frames can pass through one chain.
+std::vector<std::vector<std::size_t>> still_sequences(const std::vector<PlannedClip>& clips,
+                                                      const InputTable& inputs, double fps) {
+  const auto overlaps_another = [&](std::size_t i) {
+    const PlannedClip& planned = clips[i];
+    for (std::size_t j = 0; j < clips.size(); ++j) {
+      const PlannedClip& other = clips[j];
+      if (j != i && other.track == planned.track && other.start_ms < planned.end_ms &&
+          planned.start_ms < other.end_ms) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::vector<std::size_t>> sequences;
+  std::vector<std::size_t> sequence;
+  const auto close = [&] {
+    if (sequence.size() > 1) sequences.push_back(sequence);
+    sequence.clear();
+  };
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    const PlannedClip& planned = clips[i];
+    if (!shows_video(planned.picture) || !inputs.facts_of(*planned.clip).is_still ||
+        overlaps_another(i)) {
+      close();
+      continue;
+    }
+    if (!sequence.empty() && !follows_alike(clips[sequence.back()], planned, inputs, fps)) close();
+    sequence.push_back(i);
+  }
+  close();
+  return sequences;
+}
+
 bool picks_frames(const PlannedClip& planned) {
   const bool video = planned.picture == PictureKind::main_video ||
                      planned.picture == PictureKind::picture_in_picture;
@@ -394,6 +475,12 @@ void name_pads(std::vector<PlannedClip>& clips, double fps, std::int64_t canvas_
   }
   for (auto& [input, readers] : pictures) {
     std::vector<SourceCut*> cuts;
+    if (readers.front()->source.still_index) {
+      // Its frames go through one chain, in order.
+      deal_out(input, 'v', {&readers.front()->source}, statements);
+      for (PlannedClip* planned : readers) planned->source.pad = readers.front()->source.pad;
+      continue;
+    }
     if (std::ranges::none_of(readers, [](const PlannedClip* p) { return picks_frames(*p); })) {
       for (PlannedClip* planned : readers) cuts.push_back(&planned->source);
       deal_out(input, 'v', cuts, statements);
@@ -472,6 +559,16 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     }
   }
 
+  std::vector<bool> opened(clips.size());
+  for (const std::vector<std::size_t>& sequence : still_sequences(clips, inputs, config.fps)) {
+    std::vector<PlannedClip*> members;
+    for (const std::size_t i : sequence) {
+      members.push_back(&clips[i]);
+      opened[i] = true;
+    }
+    inputs.open_stills(members);
+  }
+
   // In timeline order, so that the clips that follow each other can share an opening.
   std::vector<std::size_t> order(clips.size());
   std::iota(order.begin(), order.end(), 0);
@@ -481,7 +578,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     const bool plays = planned.picture == PictureKind::none ||
                        planned.picture == PictureKind::main_video ||
                        planned.picture == PictureKind::picture_in_picture;
-    if (plays && (planned.picture != PictureKind::none || sounds[i]))
+    if (plays && !opened[i] && (planned.picture != PictureKind::none || sounds[i]))
       inputs.open(planned, sounds[i]);
   }
 

@@ -259,4 +259,38 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
   return result;
 }
 
+std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const Canvas& canvas,
+                                 GraphDraft& draft) {
+  const PlannedClip& first = *sequence.front().planned;
+  const ClipLayout layout = first.clip->layout.value_or(default_layout(first.picture));
+  Box box = canvas.box_of(layout);
+  // The log lines of each still were written when its treatment was compared.
+  GraphDraft chain;
+  ClipFilters filters(first.clip->id, chain);
+  add_picture_filters(first, layout, box, filters);
+  // Each still is due at the first frame of its slot, a hair early so that microseconds cannot
+  // round it late.
+  const std::int64_t start = sequence.front().slot.first_frame;
+  std::vector<std::string> moments;
+  for (std::size_t k = 0; k < sequence.size(); ++k) {
+    const double frames = static_cast<double>(sequence[k].slot.first_frame - start) - 0.01;
+    moments.push_back(fmt::format("eq(N,{})*{:.6f}", k, frames / canvas.fps));
+  }
+  const std::string processed = "v_proc_" + first.name;
+  chain.add("[{}]{},settb=AVTB,setpts='({})/TB'[{}]", first.source.pad, filters.chain(),
+            balanced_sum(moments), processed);
+  box.width = even_size(box.width);
+  box.height = even_size(box.height);
+  const Slot& last = sequence.back().slot;
+  const std::string sheet = "v_sheet_" + first.name;
+  chain.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, last.backdrop),
+            last.first_frame + last.frames - start, sheet);
+  // The sheet sets the length, and each still stays on it until the next one is due.
+  const std::string result = "v_seg_" + first.name;
+  chain.add("[{}][{}]{},setpts=N/({}*TB)[{}]", sheet, processed, overlay_on_box(box),
+            shortest_decimal(canvas.fps), result);
+  std::ranges::move(chain.statements, std::back_inserter(draft.statements));
+  return result;
+}
+
 }  // namespace kivo

@@ -26,6 +26,11 @@ VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Ba
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
                       const SlottedClip& next, const VideoTreatment& next_treatment);
 
+/// Shows stills that one opening reads one after the other, each for its slot; answers the label of
+/// their frames, exactly as many as their slots have.
+std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const Canvas& canvas,
+                                 GraphDraft& draft);
+
 /// Cuts each clip of a run out of its input and puts it on the export's clock, then sizes,
 /// adjusts and places them all in one chain; answers the label of the run's frames, exactly as
 /// many as its clips' slots have.

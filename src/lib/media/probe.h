@@ -16,6 +16,10 @@ Result<MediaInfo> probe_streams(std::string_view path);
 /// Describes a file that a command has just made.
 Result<MediaFileResult> probe_output(const std::string& path);
 
+/// Whether a photo that `probe_streams` described carries an orientation, which FFmpeg applies
+/// when it opens the file.
+bool is_oriented_photo(const MediaInfo& info);
+
 Result<std::string> ffprobe_version();
 
 }  // namespace kivo

@@ -243,6 +243,25 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   EXPECT_EQ(count(",loop=loop=29:size=1"), 2);
 }
 
+TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
+  for (std::uint64_t i = 0; i < 4; ++i) {
+    const std::string photo = fmt::format("photo{}.jpg", i);
+    environment.sources[photo] = {
+        .is_still = true, .width = 4000, .height = 3000, .pixel_format = "yuvj420p"};
+    edit.add_silent("video", photo, i * 3000, 3000);
+  }
+  environment.sources["photo3.jpg"].is_turned = true;  // FFmpeg would turn them all like the first
+  const ExportGraph built = must(build());
+  EXPECT_THAT(built.inputs,
+              ElementsAre(ExportInput{.path = "photo0.jpg",
+                                      .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
+                          ExportInput{"photo3.jpg"}));
+  // Each photo is due at the start of its slot, and stays there until the next one is.
+  EXPECT_THAT(statements(), Contains(HasSubstr(",settb=AVTB,setpts='((eq(N,0)*-0.000333)+((eq(N,1)"
+                                               "*2.999667)+(eq(N,2)*5.999667)))/TB'")));
+  EXPECT_EQ(occurrences(built.graph, ",loop=loop="), 1);
+}
+
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
   edit.add("video", "deleted.mp4", 0, 1000);
   edit.project.assets.clear();

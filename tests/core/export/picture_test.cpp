@@ -2,6 +2,8 @@
 #include <numbers>
 
 #include "export/rendering.h"
+#include "platform/files.h"
+#include "support/results.h"
 
 namespace kivo::test {
 namespace {
@@ -116,6 +118,43 @@ TEST_F(ExportPicture, ASplitStillShowsOnBothSidesOfTheCut) {
   edit.add_silent("video", picture, 0, 500, 2000);
   edit.add_silent("video", picture, 500, 500, 2500);
   for (const Frame& frame : export_frames()) EXPECT_THAT(frame.centre(), looks_like(green));
+}
+
+TEST_F(ExportPicture, StillsThatFollowEachOtherAreEachShownForTheirSlot) {
+  const std::vector<Rgb> colours{red, green, blue, white, red};
+  const std::vector<std::uint64_t> starts_ms{0, 300, 500, 550, 800, 1000};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    edit.add_silent("video", still(colours[i]), starts_ms[i], starts_ms[i + 1] - starts_ms[i]);
+  }
+  const auto frames = export_frames();
+  // The third ends, and the fourth starts, between two frames: the frame goes to the third.
+  const std::vector<Rgb> shown{red, red, red, green, green, blue, white, white, red, red};
+  ASSERT_EQ(frames.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_THAT(frames[i].centre(), looks_like(shown[i])) << "frame " << i;
+  }
+}
+
+TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
+  const auto photo = [&](const std::string& name) {
+    return make_image(sandbox / name,
+                      "color=s=64x32,format=rgb24,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0");
+  };
+  const std::string upright = photo("upright.jpg");
+  // An EXIF block that says: turn a quarter clockwise.
+  std::string turned = must(read_file(photo("turned.jpg")));
+  const std::string tiff{"II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26};
+  const std::string exif = "Exif" + std::string(2, '\0') + tiff;
+  turned.insert(2, std::string{'\xff', '\xe1', '\0', static_cast<char>(exif.size() + 2)} + exif);
+  must(replace_file(sandbox / "turned.jpg", turned));
+  for (int i = 0; i < 3; ++i) {
+    edit.add_silent("video", i == 1 ? sandbox / "turned.jpg" : upright, i * 100, 100);
+  }
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 3);
+  for (const int i : {0, 2}) EXPECT_THAT(frames[i].at(70, 76), looks_like(red, 40)) << i;
+  EXPECT_THAT(frames[1].at(70, 20), looks_like(red, 40));
+  EXPECT_THAT(frames[1].at(70, 76), looks_like(green, 40));
 }
 
 TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
