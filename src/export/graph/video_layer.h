@@ -12,10 +12,17 @@ struct SlottedClip {
   Slot slot;
 };
 
+/// Clips that share one chain, in time order.
+using Run = std::vector<SlottedClip>;
+
 /// What a clip's frames go through once they are on the export's clock: its size, adjustments,
-/// opacity, rotation and place. Clips of one file with the same treatment can share one chain.
+/// opacity, rotation and place. Clips of one file with the same treatment can share one chain, and
+/// so can those treated alike but for picture settings that can be turned on for some frames.
 struct VideoTreatment {
   std::vector<std::string> statements;
+  /// The same without the picture settings.
+  std::vector<std::string> unadjusted;
+  bool adjusts_per_frame = false;
   std::vector<std::string> log;
 };
 

@@ -233,9 +233,12 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   environment.sources["still.png"] = {.is_still = true, .width = 640, .height = 480};
   const ExportGraph built = must(build());
   const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
-  // The fifty, the adjusted one, the one back to plain and the one after the gap.
-  EXPECT_EQ(count("rotate="), 4);
-  EXPECT_EQ(count("concat=n=50:v=1:a=0"), 1);
+  // The fifty with the adjusted one, which is adjusted for its stretch only, and the one back to
+  // plain; then the one after the gap.
+  EXPECT_EQ(count("rotate="), 2);
+  EXPECT_EQ(count("concat=n=52:v=1:a=0"), 1);
+  EXPECT_THAT(built.graph, HasSubstr("lutrgb=r='val+51':g='val+51':b='val+51'"
+                                     ":enable='between(n,1500,1529)'"));
   // Frames are chosen once for each opening, before they are dealt out; the clip after the gap
   // lies too far on in the file to share the first.
   EXPECT_EQ(count(":round=up"), 2);

@@ -206,6 +206,27 @@ TEST_F(ExportPicture, EachSettingGivesTheColourOfItsFormula) {
   }
 }
 
+TEST_F(ExportPicture, ClipsOfAFileThatFollowEachOtherKeepTheirOwnSettings) {
+  const std::string video = make_media(
+      sandbox / "colour.mp4",
+      {.video = "color=0x1e64a0:s=160x96:r=10,format=rgb24,scale=out_color_matrix=smpte170m,"
+                "format=yuv420p",
+       .seconds = 2,
+       .output_args = {"-colorspace", "smpte170m"}});
+  // One chain takes all three, each adjusted for its stretch only.
+  edit.add_silent("video", video, 0, 300).video_adjustments = {.brightness = 120};
+  edit.add_silent("video", video, 300, 200, 300);
+  edit.add_silent("video", video, 500, 500, 500).video_adjustments = {.contrast = 75};
+  const auto frames = export_frames();
+  const std::vector<Rgb> shown{{81, 151, 211}, {81, 151, 211}, {81, 151, 211}, {30, 100, 160},
+                               {30, 100, 160}, {0, 86, 176},   {0, 86, 176},   {0, 86, 176},
+                               {0, 86, 176},   {0, 86, 176}};
+  ASSERT_EQ(frames.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_THAT(frames[i].centre(), looks_like(shown[i], 6)) << "frame " << i;
+  }
+}
+
 TEST_F(ExportPicture, SharpnessSteepensOrFlattensAnEdgeAndKeepsTransparency) {
   const std::string edge = still(
       "color=s=160x96,format=gbrap,geq=r='if(lt(X,80),100,160)':g='if(lt(X,80),100,160)'"
