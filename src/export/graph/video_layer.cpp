@@ -135,21 +135,17 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   filters.add("pad={}:{}:{}:{}:color=black@0.0", width, height, std::max(0, x), std::max(0, y));
 }
 
-/// A picture in the export's colours that fills the canvas as it is: upright, opaque, unmirrored
-/// and unadjusted.
+/// A picture in the export's colours that needs only sizing and placing: upright, opaque,
+/// unmirrored and unadjusted, filling the canvas or, taken frame for frame, inside it.
 bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
   const KivoClip& clip = *planned.clip;
-  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1 &&
-                     layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
-  if (!planned.source.facts.is_plain_bt709 || !fills || opacity_filter(layout) ||
-      rotation_filter(layout.rotation.value_or(0))) {
+  const bool unscaled = layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
+  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+  if (!planned.source.facts.is_plain_bt709 || !unscaled || !(fills || planned.frame_for_frame) ||
+      opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0))) {
     return false;
   }
-  if (!clip.video_adjustments) return true;
-  GraphDraft scratch;
-  ClipFilters adjustments(clip.id, scratch);
-  add_picture_adjustments(*clip.video_adjustments, adjustments);
-  return adjustments.chain().empty();
+  return adjustment_filters(clip).empty();
 }
 
 /// A plain picture skips the trip through RGB, and one of the canvas's size is written as it is
@@ -162,7 +158,8 @@ std::string add_plain(const PlannedClip& planned, const std::string& input, cons
   const bool opaque = slot.backdrop == Backdrop::opaque;
   ClipFilters filters(clip.id, draft);
   filters.log("Skipping opacity filter (fully opaque)");
-  const bool at_size = facts.width == static_cast<std::uint32_t>(canvas.width) &&
+  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+  const bool at_size = fills && facts.width == static_cast<std::uint32_t>(canvas.width) &&
                        facts.height == static_cast<std::uint32_t>(canvas.height);
   if (!at_size) {
     Box box = canvas.box_of(layout);

@@ -190,9 +190,14 @@ TEST_F(ExportGraphText, APictureThatNeedsNoChangeIsWrittenAsDecoded) {
   environment.sources["a.mp4"] = plain_hd;
   edit.add("video", "a.mp4", 0, 1000);
   edit.add("video", "a.mp4", 1000, 1000, 5000).speed = 2;
+  edit.add("pip", "a.mp4", 0, 1000, 20000).layout = plain_layout(0.5, 0, 0.25, 0.5);
   EXPECT_THAT(statements(),
               testing::IsSupersetOf({"[v_tmp_track-video_0]format=yuv420p[v_seg_track-video_0]",
-                                     "[v_in_1_0]format=yuv420p[v_seg_track-video_1]"}));
+                                     "[v_in_2_0]format=yuv420p[v_seg_track-video_1]",
+                                     "[v_tmp_track-pip-1_0]scale=480:540:flags=lanczos,"
+                                     "format=yuva420p,pad=1920:1080:960.000-(iw-480.000)/2:"
+                                     "0.000-(ih-540.000)/2:color=black@0.0,setsar=1"
+                                     "[v_seg_track-pip-1_0]"}));
   EXPECT_THAT(must(build()).graph, testing::Not(HasSubstr("rgba")));
 }
 

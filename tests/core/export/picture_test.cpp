@@ -157,6 +157,23 @@ TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
   EXPECT_THAT(frames[1].at(70, 76), looks_like(green, 40));
 }
 
+TEST_F(ExportPicture, AVideoInTheExportsColoursKeepsThemInABoxAndFillsItExactly) {
+  constexpr Rgb colour{32, 192, 64};
+  const std::string video =
+      make_media(sandbox / "boxed.mp4",
+                 {.video = "color=0x20c040:s=160x96:r=10,format=rgb24,scale=out_color_matrix=bt709,"
+                           "format=yuv420p",
+                  .output_args = {"-colorspace", "bt709"}});
+  edit.add_silent("video", still(red), 0, 300);
+  edit.add_silent("pip", video, 0, 300).layout = plain_layout(0.5, 0.5, 0.5, 0.5);
+  for (const Frame& frame : export_frames()) {
+    EXPECT_THAT(frame.at(120, 72), looks_like(colour));
+    EXPECT_THAT(frame.at(83, 51), looks_like(colour, 24));
+    EXPECT_THAT(frame.at(76, 44), looks_like(red, 24));
+    EXPECT_THAT(frame.at(120, 40), looks_like(red));
+  }
+}
+
 TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
   constexpr Rgb colour{32, 192, 64};
   const auto video = [&](const std::string& matrix) {
