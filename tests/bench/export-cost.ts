@@ -273,7 +273,13 @@ try {
     edit.push({ kind: "voice", path: voice, start: i * 25 + 2, length: 4, from: (i * 4) % 100 });
   }
   if (runs("edit")) {
-    const longEdit = ratioOf(await exportClips(edit), await plainFfmpeg(edit));
+    const ours = await exportClips(edit);
+    const plain = await plainFfmpeg(edit);
+    report("10 minutes on four tracks: peak memory", ours.peak / 1e9, { unit: "GB" });
+    report("  plain ffmpeg's", plain.peak / 1e9, { unit: "GB" });
+    report("10 minutes on four tracks: time", ours.ms / 1000, { unit: "s" });
+    report("  plain ffmpeg's", plain.ms / 1000, { unit: "s" });
+    const longEdit = ratioOf(ours, plain);
     report("10 minutes on four tracks: peak memory / plain ffmpeg's", longEdit.memory, {
       atMost: 1.5,
     });

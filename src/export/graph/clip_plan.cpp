@@ -102,9 +102,12 @@ bool plays_frame_for_frame(const PlannedClip& planned, const SourceFacts& facts,
 /// than decoding up to it, since a new opening decodes from the keyframe before the in point.
 constexpr double longest_skip_seconds = 2;
 
-/// Each opening keeps its decoder and the frames that it held at once until the export ends, so a
-/// clip further on in a file that has this many openings shares the nearest one before it instead.
-constexpr std::size_t most_openings_per_file = 8;
+/// Each opening of a video keeps its decoder and the few frames that it held at once until the
+/// export ends: about this many of the canvas's size for a source of that size. Once the openings
+/// would keep more than `most_kept_frames` of them, a clip further on in a file shares the nearest
+/// opening before it instead, and its decoder decodes what lies between.
+constexpr double frames_kept_per_opening = 5;
+constexpr double most_kept_frames = 320;
 
 /// One opening of a file, read from front to back by the clips that it serves.
 struct Opening {
@@ -196,7 +199,7 @@ class InputTable {
     const KivoClip& clip = *planned.clip;
     std::optional<std::size_t> nearest;
     double nearest_skip = 0;
-    std::size_t count = 0;
+
     for (std::size_t i = 0; i < openings_.size(); ++i) {
       const Opening& opening = openings_[i];
       if (opening.asset != asset.asset || opening.sound_only != sound_only ||
@@ -204,7 +207,6 @@ class InputTable {
         continue;
       }
       if (asset.facts.is_still) return i;
-      ++count;
       const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
                           opening.source_end_seconds;
       // A clip that goes on where the last one ended may seem to start a hair before it.
@@ -216,7 +218,9 @@ class InputTable {
         nearest_skip = skip;
       }
     }
-    if (nearest && count >= most_openings_per_file) return *nearest;
+    const double kept = sound_only || asset.facts.is_still ? 0 : frames_kept_by(asset.facts);
+    if (nearest && kept_frames_ + kept > most_kept_frames) return *nearest;
+    kept_frames_ += kept;
     Opening& opening = openings_.emplace_back();
     opening.asset = asset.asset;
     opening.facts = asset.facts;
@@ -263,10 +267,20 @@ class InputTable {
     return cut;
   }
 
+  /// In frames of the canvas's size; a source of unknown size counts as one of that size.
+  double frames_kept_by(const SourceFacts& facts) const {
+    const double canvas = static_cast<double>(config_.width) * config_.height;
+    const double source = facts.width > 0 && facts.height > 0
+                              ? static_cast<double>(facts.width) * facts.height
+                              : canvas;
+    return canvas > 0 ? frames_kept_per_opening * source / canvas : 0;
+  }
+
   ExportConfig config_;
   double fps_;
   std::map<std::string, Asset> assets_;
   std::vector<Opening> openings_;
+  double kept_frames_ = 0;
 };
 
 /// Gives each reader of a stream a part of its own, which holds exactly the reader's stretch. A

@@ -172,11 +172,17 @@ TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
   EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_1]atrim=start=35.000:end=36.000,")));
 }
 
-TEST_F(ExportGraphText, BeyondEightOpeningsOfAFileClipsShareTheNearestOneBefore) {
-  for (std::uint64_t i = 0; i < 12; ++i) edit.add("video", "a.mp4", i * 1000, 1000, i * 10000);
-  const auto inputs = must(build()).inputs;
-  ASSERT_EQ(inputs.size(), 8);
-  EXPECT_EQ(inputs.back(), (ExportInput{"a.mp4", 69, 43}));
+TEST_F(ExportGraphText, OnceOpeningsWouldKeepTooManyFramesClipsShareTheNearestOneBefore) {
+  for (std::uint64_t i = 0; i < 70; ++i) edit.add("video", "a.mp4", i * 1000, 1000, i * 10000);
+  // Sources of the canvas's size, or of an unknown one, may be opened 64 times; 4K ones 16 times.
+  for (const auto& [height, openings] : {std::pair{0U, 64U}, {1080U, 64U}, {2160U, 16U}}) {
+    environment.sources["a.mp4"] = {.width = height * 16 / 9, .height = height};
+    const auto inputs = must(build()).inputs;
+    ASSERT_EQ(inputs.size(), openings) << height;
+    // The last opening reads from its clip on to the end.
+    EXPECT_EQ(inputs.back().seek_seconds, (openings - 1) * 10 - 1) << height;
+    EXPECT_EQ(inputs.back().read_seconds, 700 - inputs.back().seek_seconds - 9 + 1) << height;
+  }
 }
 
 TEST_F(ExportGraphText, ClipsThatGoOnFrameForFrameWhereTheLastEndedShareOneOpening) {
