@@ -1,5 +1,11 @@
 #include "export/ffmpeg_command.h"
 
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "utils/text.h"
+
 namespace kivo {
 namespace {
 
@@ -7,6 +13,18 @@ namespace {
 Args decoder_thread_args(std::size_t input_count) {
   if (input_count <= 4) return {};
   return {"-threads", input_count <= 16 ? "2" : "1"};
+}
+
+/// Stills read one after the other through FFmpeg's list of files, which the argument carries.
+/// Each is named as a local file: only those may be read.
+Args still_list_args(const std::vector<std::string>& stills) {
+  std::string list = "ffconcat version 1.0\n";
+  for (const std::string& still : stills) {
+    const std::string path = std::filesystem::absolute(still).string();
+    list += fmt::format("file 'file:{}'\n", replace_all(path, "'", "'\\''"));
+  }
+  return {"-protocol_whitelist",    "data,file", "-f", "concat", "-safe", "0", "-i",
+          "data:text/plain," + list};
 }
 
 }  // namespace
@@ -20,7 +38,7 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
     add(decoder_thread_args(graph.inputs.size()));
     if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
     if (input.read_seconds > 0) add({"-t", std::to_string(input.read_seconds)});
-    add(ffmpeg_input_args(input.path));
+    add(input.stills.empty() ? ffmpeg_input_args(input.path) : still_list_args(input.stills));
   }
   add({"-filter_complex_script", script, "-map", "[v_out]"});
   if (graph.has_audio) add({"-map", "[a_out]"});

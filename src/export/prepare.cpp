@@ -1,6 +1,11 @@
 #include "export/prepare.h"
 
+#include <algorithm>
+#include <atomic>
+#include <map>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "export/graph/clip_plan.h"
 #include "export/source_facts.h"
@@ -60,17 +65,41 @@ fs::path unused_temp_file(const fs::path& folder, std::string_view stem, std::st
   }
 }
 
+/// Each probe waits for an ffprobe of its own, which for a slideshow of hundreds of photos added
+/// up to most of the wait before the export starts; so several run at once.
+std::map<std::string, SourceFacts> read_all_source_facts(const std::vector<std::string>& paths) {
+  std::vector<SourceFacts> facts(paths.size());
+  std::atomic<std::size_t> next = 0;
+  const auto probe_some = [&] {
+    for (std::size_t i = next++; i < paths.size(); i = next++)
+      facts[i] = read_source_facts(paths[i]);
+  };
+  const std::size_t threads =
+      std::min<std::size_t>(paths.size(), std::max(1U, std::thread::hardware_concurrency()));
+  const std::size_t helpers = threads > 0 ? threads - 1 : 0;
+  {
+    std::vector<std::jthread> workers;
+    for (std::size_t k = 0; k < helpers; ++k) workers.emplace_back(probe_some);
+    probe_some();
+  }
+  std::map<std::string, SourceFacts> sources;
+  for (std::size_t i = 0; i < paths.size(); ++i) sources.emplace(paths[i], facts[i]);
+  return sources;
+}
+
 }  // namespace
 
 Result<PreparedExport> prepare_export(const KivoProject& project, const ExportConfig& config) {
   if (const auto sound = check_settings(config); !sound) return fail(sound.error());
 
   ExportEnvironment environment;
+  std::vector<std::string> paths;
   for (const KivoAsset* asset : used_assets(project)) {
     const auto usable = check_source(asset->path, config.output_path);
     if (!usable) return fail(usable.error());
-    environment.sources.emplace(asset->path, read_source_facts(asset->path));
+    if (std::ranges::find(paths, asset->path) == paths.end()) paths.push_back(asset->path);
   }
+  environment.sources = read_all_source_facts(paths);
   const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
   environment.locate_font = locate_font;

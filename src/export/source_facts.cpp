@@ -16,19 +16,26 @@ constexpr std::array indexed_formats{"mov,", "matroska,", "avi", "wav", "mp3", "
 
 SourceFacts read_source_facts(const std::string& path) {
   SourceFacts facts;
-  const auto info = probe_media(path);
+  // A photo as FFmpeg decodes it, before it is turned.
+  const auto info = probe_streams(path);
   if (!info) return facts;
 
   const std::string format = info->format_name.value_or("");
   facts.is_still = info->is_image;
   facts.is_untagged_hd = !info->is_image && info->video && info->video->is_untagged_hd;
-  facts.is_plain_hd = facts.is_untagged_hd && info->video->pixel_format.value_or("") == "yuv420p";
+  facts.is_plain_bt709 = !info->is_image && info->video &&
+                         (info->video->is_untagged_hd || info->video->is_bt709) &&
+                         info->video->pixel_format.value_or("") == "yuv420p";
   facts.seeks_exactly = std::ranges::any_of(
       indexed_formats, [&](const char* name) { return format.starts_with(name); });
-  if (info->video && !info->is_image) {
-    facts.frame_rate = info->video->fps.value_or(0);
+  if (info->video) {
     facts.width = info->video->width.value_or(0);
     facts.height = info->video->height.value_or(0);
+  }
+  if (info->video && !info->is_image) facts.frame_rate = info->video->fps.value_or(0);
+  if (info->video && info->is_image) {
+    facts.pixel_format = info->video->pixel_format.value_or("");
+    facts.is_turned = is_oriented_photo(*info);
   }
   facts.duration_ms = info->duration_ms.value_or(0);
   constexpr std::uint64_t usual_shortfall_ms = 500;

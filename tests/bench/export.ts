@@ -4,18 +4,12 @@
 import { DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
-import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
-import { runProgram, startProgram, waitFor } from "../e2e/support/system";
-import { peakBytes } from "./support/memory";
-import { measureMs, median, report } from "./support/report";
+import { ffmpeg, makeVideo } from "../e2e/support/media";
+import { runProgram } from "../e2e/support/system";
+import { ENCODER_ARGS, FPS, exportProject, runReference } from "./support/exporting";
+import { median, report } from "./support/report";
 
 const SOURCE_SECONDS = 600;
-const ENCODER_ARGS = [
-  "-c:v libx264 -preset medium -crf 23",
-  "-colorspace bt709 -color_primaries bt709 -color_trc iec61966-2-1 -color_range tv",
-  "-c:a aac -ar 48000",
-].flatMap((group) => group.split(" "));
-const FPS = 30;
 
 /** A stretch of the source, in seconds. */
 type Cut = [from: number, length: number];
@@ -56,61 +50,10 @@ async function projectOf(cuts: Cut[], captions: Caption[] = [], look: Partial<Ki
   return { project, seconds: startMs / 1000 };
 }
 
-/** Polls the peak memory of a process and its children until `done` settles. */
-async function peakWhile(pid: number, done: Promise<unknown>) {
-  let peak = 0;
-  let settled = false;
-  void done.finally(() => (settled = true)).catch(() => undefined);
-  while (!settled) {
-    peak = Math.max(peak, peakBytes(pid));
-    await new Promise((resolve) => setTimeout(resolve, 50));
-  }
-  await done;
-  return peak;
-}
-
 /** Exports end to end; the peak is that of the program and its ffmpeg. */
-async function exportProject(cuts: Cut[], captions: Caption[] = [], look: Partial<KivoClip> = {}) {
+async function exportCuts(cuts: Cut[], captions: Caption[] = [], look: Partial<KivoClip> = {}) {
   const { project, seconds } = await projectOf(cuts, captions, look);
-  const endings = await app.page.evaluateHandle(async () => {
-    const payloads: unknown[] = [];
-    for (const event of ["export-finished", "export-error"]) {
-      await window.kivo.listen(event, ({ payload }) => payloads.push(payload));
-    }
-    return payloads;
-  });
-
-  let peak = 0;
-  const hasEnded = async () => {
-    peak = Math.max(peak, peakBytes(app.process.pid!));
-    return (await endings.jsonValue()).length > 0;
-  };
-  const config = { output_path: outputPath, width: 1920, height: 1080, fps: FPS, crf: 23 };
-  const ms = await measureMs(async () => {
-    await app.invoke("export_video", { project, config });
-    await waitFor("the export", hasEnded, 3_600_000);
-  }, 1);
-
-  const [error] = await endings.jsonValue();
-  if (error) throw new Error(`${JSON.stringify(error)}\n${app.output.slice(-2000)}`);
-  const exported = (await probe(outputPath)).seconds;
-  if (Math.abs(exported - seconds) > 0.1) throw new Error(`Exported ${exported} of ${seconds} s`);
-  return { ms, peak };
-}
-
-/** Runs a reference program to its end: its time and the peak memory of its process tree. */
-async function runReference(program: string, args: (string | number)[]) {
-  const startMs = performance.now();
-  const child = startProgram(program, args.map(String), { stdio: ["ignore", "ignore", "pipe"] });
-  let errors = "";
-  child.stderr!.on("data", (chunk: Buffer) => (errors = (errors + String(chunk)).slice(-4000)));
-  const ended = new Promise<void>((resolve, reject) => {
-    child.on("exit", (code) =>
-      code === 0 ? resolve() : reject(new Error(`${program}: ${errors}`)),
-    );
-  });
-  const peak = await peakWhile(child.pid!, ended);
-  return { ms: performance.now() - startMs, peak };
+  return exportProject(app, project, seconds, outputPath);
 }
 
 /** Plain ffmpeg's one-input way of joining cuts. */
@@ -223,7 +166,7 @@ try {
   let meltTwo = { ms: 0, peak: 0 };
   for (let round = 0; round < 3; round++) {
     const plainMs = (await encodePlainly()).ms;
-    two = await exportProject(twoClips);
+    two = await exportCuts(twoClips);
     timeRatios.push(two.ms / plainMs);
     meltTwo = await meltRender(twoClips).catch(() => ({ ms: NaN, peak: NaN }));
     meltRatios.push(meltTwo.ms / plainMs);
@@ -231,7 +174,7 @@ try {
   report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 1.2 });
   report("  melt: time / plain ffmpeg's", median(meltRatios));
 
-  const many = await exportProject(spread(400, 0.25));
+  const many = await exportCuts(spread(400, 0.25));
   report("peak memory of the two-clip export", two.peak / 1e9, { unit: "GB" });
   report("peak memory of 400 clips of one source", many.peak / 1e9, { unit: "GB" });
   report("400 clips: peak memory / two clips'", many.peak / two.peak, { atMost: 1.3 });
@@ -244,15 +187,15 @@ try {
     layout: { x: 0.1, y: 0.1, w: 0.6, h: 0.6, rotation: 0.2 },
     video_adjustments: { ...DEFAULT_VIDEO_ADJUSTMENTS, brightness: 120 },
   };
-  const twoLooks = await exportProject(twoClips, [], look);
-  const manyLooks = await exportProject(spread(400, 0.25), [], look);
+  const twoLooks = await exportCuts(twoClips, [], look);
+  const manyLooks = await exportCuts(spread(400, 0.25), [], look);
   report("400 clips with a look: peak memory / two clips'", manyLooks.peak / twoLooks.peak, {
     atMost: 1.3,
   });
 
   const cuts200 = spread(200, 0.4);
   const plain200 = await plainTrimConcat(cuts200);
-  const export200 = await exportProject(cuts200);
+  const export200 = await exportCuts(cuts200);
   report("200 clips: time / plain ffmpeg's trim and concat", export200.ms / plain200.ms, {
     atMost: 1.5,
   });
@@ -261,8 +204,8 @@ try {
 
   const minute: Cut[] = [[0, 60]];
   const captions = Array.from({ length: 50 }, (_, i): Caption => [i * 1.2, 1]);
-  const plainMinute = await exportProject(minute);
-  const captioned = await exportProject(minute, captions);
+  const plainMinute = await exportCuts(minute);
+  const captioned = await exportCuts(minute, captions);
   report("60 s with 50 captions: time / without them", captioned.ms / plainMinute.ms, {
     atMost: 1.3,
   });

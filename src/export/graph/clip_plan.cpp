@@ -14,6 +14,7 @@
 
 #include "export/graph/filter_text.h"
 #include "export/graph/layer.h"
+#include "json/write.h"
 #include "utils/text.h"
 
 namespace kivo {
@@ -97,25 +98,35 @@ bool plays_frame_for_frame(const PlannedClip& planned, const SourceFacts& facts,
          inside(layout.y * height, layout.h * height, layout.scale_y.value_or(1), height);
 }
 
-/// Past this, opening the file again at the next in point is cheaper than decoding up to it.
-constexpr double longest_skip_seconds = 30;
+/// About a keyframe interval: past this, opening the file again at the next in point is cheaper
+/// than decoding up to it, since a new opening decodes from the keyframe before the in point.
+constexpr double longest_skip_seconds = 2;
+
+/// Each opening of a video keeps its decoder and the few frames that it held at once until the
+/// export ends: about this many of the canvas's size for a source of that size. Once the openings
+/// would keep more than `most_kept_frames` of them, a clip further on in a file shares the nearest
+/// opening before it instead, and its decoder decodes what lies between.
+constexpr double frames_kept_per_opening = 5;
+constexpr double most_kept_frames = 320;
 
 /// One opening of a file, read from front to back by the clips that it serves.
 struct Opening {
   const KivoAsset* asset = nullptr;
   SourceFacts facts;
   bool sound_only = false;
+  /// Stills read one after the other, one frame each.
+  std::vector<std::string> stills;
   std::uint64_t seek_seconds = 0;
   std::uint64_t timeline_end_ms = 0;
   /// From the seek.
   double source_end_seconds = 0;
 };
 
-/// Clips of one file share an opening while each starts, in the timeline and in the file, where
-/// the one before it ended: then one decoder serves them all, and no decoded frame waits for a
-/// clip that comes later. A clip that goes back, or far ahead, opens the file again just before
-/// its in point. FFmpeg decodes a first frame of every input before it starts, so an opening per
-/// clip would hold hundreds of frames and decoders.
+/// Clips of one file share an opening while each starts, in the timeline and in the file, at or a
+/// little after where the one before it ended: then one decoder serves them all, and decodes few
+/// frames that no clip shows. A clip that goes back, or further ahead, opens the file again just
+/// before its in point. FFmpeg decodes a first frame of every input before it starts, so an
+/// opening per clip would hold hundreds of frames and decoders.
 class InputTable {
  public:
   InputTable(const KivoProject& project, const ExportConfig& config,
@@ -132,6 +143,23 @@ class InputTable {
   const KivoAsset* asset_of(const KivoClip& clip) const {
     const auto found = assets_.find(clip.asset_id);
     return found == assets_.end() ? nullptr : found->second.asset;
+  }
+
+  const SourceFacts& facts_of(const KivoClip& clip) const {
+    return assets_.at(clip.asset_id).facts;
+  }
+
+  /// Reads the stills of a sequence in one opening: every opening keeps a still's decoded frame,
+  /// at its full size, and its decoder until the export ends, which a slideshow cannot afford.
+  void open_stills(const std::vector<PlannedClip*>& sequence) {
+    Opening& opening = openings_.emplace_back();
+    opening.asset = asset_of(*sequence.front()->clip);
+    opening.facts = facts_of(*sequence.front()->clip);
+    for (std::size_t k = 0; k < sequence.size(); ++k) {
+      opening.stills.push_back(asset_of(*sequence[k]->clip)->path);
+      sequence[k]->source = {
+          .input = openings_.size() - 1, .facts = opening.facts, .still_index = k};
+    }
   }
 
   /// Cuts the clip's picture and, with `sounds`, its sound out of openings of its asset.
@@ -156,7 +184,7 @@ class InputTable {
       if (!opening.facts.is_still) {
         read_seconds = static_cast<std::uint64_t>(std::ceil(opening.source_end_seconds)) + 1;
       }
-      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds});
+      inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds, opening.stills});
     }
     return inputs;
   }
@@ -169,18 +197,30 @@ class InputTable {
 
   std::size_t opening_for(const Asset& asset, const PlannedClip& planned, bool sound_only) {
     const KivoClip& clip = *planned.clip;
+    std::optional<std::size_t> nearest;
+    double nearest_skip = 0;
+
     for (std::size_t i = 0; i < openings_.size(); ++i) {
       const Opening& opening = openings_[i];
-      if (opening.asset != asset.asset || opening.sound_only != sound_only) continue;
+      if (opening.asset != asset.asset || opening.sound_only != sound_only ||
+          !opening.stills.empty()) {
+        continue;
+      }
       if (asset.facts.is_still) return i;
       const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
                           opening.source_end_seconds;
       // A clip that goes on where the last one ended may seem to start a hair before it.
-      if (planned.start_ms >= opening.timeline_end_ms && skip > -1e-6 &&
-          skip <= longest_skip_seconds) {
-        return i;
+      if (planned.start_ms < opening.timeline_end_ms || skip <= -1e-6) continue;
+      // Where the file cannot be opened in the middle, a new opening would decode from its start.
+      if (skip <= longest_skip_seconds || !asset.facts.seeks_exactly) return i;
+      if (!nearest || skip < nearest_skip) {
+        nearest = i;
+        nearest_skip = skip;
       }
     }
+    const double kept = sound_only || asset.facts.is_still ? 0 : frames_kept_by(asset.facts);
+    if (nearest && kept_frames_ + kept > most_kept_frames) return *nearest;
+    kept_frames_ += kept;
     Opening& opening = openings_.emplace_back();
     opening.asset = asset.asset;
     opening.facts = asset.facts;
@@ -228,16 +268,30 @@ class InputTable {
     return cut;
   }
 
+  /// In frames of the canvas's size; a source of unknown size counts as one of that size.
+  double frames_kept_by(const SourceFacts& facts) const {
+    const double canvas = static_cast<double>(config_.width) * config_.height;
+    const double source = facts.width > 0 && facts.height > 0
+                              ? static_cast<double>(facts.width) * facts.height
+                              : canvas;
+    return canvas > 0 ? frames_kept_per_opening * source / canvas : 0;
+  }
+
   ExportConfig config_;
   double fps_;
   std::map<std::string, Asset> assets_;
   std::vector<Opening> openings_;
+  double kept_frames_ = 0;
 };
 
-/// Gives each reader of a stream a part of its own. A still's one frame is copied for each clip.
-/// Clips of a video or a sound follow each other in the opening, so its frames are dealt out by
-/// time, each to the clip whose window holds it and the others to nowhere: copying every frame for
-/// every clip would take FFmpeg a time that grows with the square of their number.
+/// Gives each reader of a stream a part of its own, which holds exactly the reader's stretch. A
+/// still's one frame is copied for each clip. Clips of a video or a sound follow each other in the
+/// opening, so its frames are dealt out by time, each part running from where the last reader's
+/// stretch ended: copying every frame for every clip would take FFmpeg a time that grows with the
+/// square of their number. The frames between two stretches go to the later reader, whose trim
+/// drops them, and not to a sink of their own: FFmpeg asks every sink for frames as eagerly as the
+/// export's outputs, and would pull the next clip's frames through a part that waits for its turn,
+/// where they pile up.
 void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
               std::vector<std::string>& statements, std::string_view trunk = {}) {
   std::string stream = fmt::format("{}:{}", input, type);
@@ -266,47 +320,37 @@ void deal_out(std::size_t input, char type, std::vector<SourceCut*> readers,
   std::ranges::stable_sort(readers, {}, &SourceCut::start_seconds);
   // In whole microseconds, as the cuts are written.
   const auto micros_of = [](double seconds) { return std::llround(seconds * 1e6); };
+  const auto seconds_of = [](long long micros) { return static_cast<double>(micros) / 1e6; };
   std::vector<std::string> times;
-  std::string pads;
-  std::size_t part = 0;
+  std::string parts;
   long long reached_micros = 0;
-  const auto split_at = [&](long long micros) {
-    times.push_back(fmt::format("{:.6f}", static_cast<double>(micros) / 1e6));
-    reached_micros = micros;
-  };
-  const auto add_part = [&](std::string label) {
-    pads += fmt::format("[{}]", label);
-    ++part;
-    return label;
-  };
-  for (SourceCut* cut : readers) {
-    if (micros_of(cut->start_seconds) > reached_micros) {
-      const std::string skipped = add_part(fmt::format("{}_skip_{}_{}", type, input, part));
-      statements.push_back(fmt::format("[{}]{}nullsink", skipped, audio));
-      split_at(micros_of(cut->start_seconds));
-    }
-    cut->pad = add_part(fmt::format("{}_in_{}_{}", type, input, part));
-    split_at(std::max(reached_micros + 1, micros_of(cut->end_seconds)));
+  for (std::size_t k = 0; k < readers.size(); ++k) {
+    SourceCut& cut = *readers[k];
+    // The first part holds everything before its end.
+    const long long from_micros = k == 0 ? 0 : reached_micros;
+    const long long start_micros = std::max(from_micros, micros_of(cut.start_seconds));
+    const long long end_micros = std::max(start_micros + 1, micros_of(cut.end_seconds));
+    std::string part = readers.size() == 1 ? stream : fmt::format("{}_part_{}_{}", type, input, k);
+    parts += fmt::format("[{}]", part);
+    if (k + 1 < readers.size()) times.push_back(fmt::format("{:.6f}", seconds_of(end_micros)));
+    const std::string start =
+        start_micros > from_micros ? fmt::format("start={:.6f}:", seconds_of(start_micros)) : "";
+    cut.pad = fmt::format("{}_in_{}_{}", type, input, k);
+    // The last reader's trim also ends the opening.
+    statements.push_back(fmt::format("[{}]{}trim={}end={:.6f}[{}]", part, audio, start,
+                                     seconds_of(end_micros), cut.pad));
+    reached_micros = end_micros;
   }
-  const std::string rest = fmt::format("{}_skip_{}_{}", type, input, part);
-  statements.push_back(fmt::format("[{}]{}nullsink", rest, audio));
-  statements.push_back(fmt::format("[{}]{}segment=timestamps={}{}[{}]", stream, audio,
-                                   fmt::join(times, "|"), pads, rest));
+  if (readers.size() > 1) {
+    statements.push_back(
+        fmt::format("[{}]{}segment=timestamps={}{}", stream, audio, fmt::join(times, "|"), parts));
+  }
 }
 
 /// How far before a clip's in point the frame shown at its start may lie.
 double preceding_seconds(const SourceFacts& facts) {
   // Unknown: a frame of a slow source.
   return facts.frame_rate > 0 ? 1 / facts.frame_rate : 0.1;
-}
-
-/// The sum of the terms, grouped so that FFmpeg's expressions nest them only as deep as the
-/// logarithm of their number: a flat sum of more than about ninety terms is refused.
-std::string balanced_sum(std::span<const std::string> terms) {
-  if (terms.size() == 1) return terms.front();
-  const std::size_t half = terms.size() / 2;
-  return fmt::format("({})+({})", balanced_sum(terms.first(half)),
-                     balanced_sum(terms.subspan(half)));
 }
 
 /// Puts the pictures of the clips that read an opening on the export's clock before they are
@@ -360,6 +404,73 @@ std::string clock_trunk(const std::vector<PlannedClip*>& readers, double fps,
       first_seconds, frames);
 }
 
+bool shows_video(PictureKind kind) {
+  return kind == PictureKind::main_video || kind == PictureKind::picture_in_picture;
+}
+
+/// Whether the file can be named in a list of files for FFmpeg as it is.
+bool fits_a_list(const std::string& path) {
+  return path.find_first_of("%\n\r") == std::string::npos;
+}
+
+/// Whether a still can follow another in one opening: decoded alike, and shown alike right after it
+/// on its track.
+bool follows_alike(const PlannedClip& last, const PlannedClip& next, const InputTable& inputs,
+                   double fps) {
+  if (last.track != next.track || last.picture != next.picture) return false;
+  const SourceFacts& a = inputs.facts_of(*last.clip);
+  const SourceFacts& b = inputs.facts_of(*next.clip);
+  // The mirroring is not part of a stored layout.
+  const auto look = [](const KivoClip& clip) {
+    const ClipLayout layout = clip.layout.value_or(ClipLayout{});
+    return fmt::format("{}{}{}/{}/{}", json::write(clip.layout),
+                       json::write(clip.video_adjustments), clip.layout.has_value(),
+                       layout.scale_x.value_or(1), layout.scale_y.value_or(1));
+  };
+  return !a.is_turned && !b.is_turned && !a.pixel_format.empty() &&
+         a.pixel_format == b.pixel_format && a.width == b.width && a.height == b.height &&
+         fits_a_list(inputs.asset_of(*last.clip)->path) &&
+         fits_a_list(inputs.asset_of(*next.clip)->path) &&
+         frame_at(last.end_ms, fps) == frame_at(next.start_ms, fps) &&
+         frame_at(next.start_ms, fps) < frame_at(next.end_ms, fps) &&
+         look(*last.clip) == look(*next.clip);
+}
+
+/// Stills that follow one another alike on a track, where no other clip of the track overlaps
+/// them: their frames can pass through one chain.
+std::vector<std::vector<std::size_t>> still_sequences(const std::vector<PlannedClip>& clips,
+                                                      const InputTable& inputs, double fps) {
+  const auto overlaps_another = [&](std::size_t i) {
+    const PlannedClip& planned = clips[i];
+    for (std::size_t j = 0; j < clips.size(); ++j) {
+      const PlannedClip& other = clips[j];
+      if (j != i && other.track == planned.track && other.start_ms < planned.end_ms &&
+          planned.start_ms < other.end_ms) {
+        return true;
+      }
+    }
+    return false;
+  };
+  std::vector<std::vector<std::size_t>> sequences;
+  std::vector<std::size_t> sequence;
+  const auto close = [&] {
+    if (sequence.size() > 1) sequences.push_back(sequence);
+    sequence.clear();
+  };
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    const PlannedClip& planned = clips[i];
+    if (!shows_video(planned.picture) || !inputs.facts_of(*planned.clip).is_still ||
+        overlaps_another(i)) {
+      close();
+      continue;
+    }
+    if (!sequence.empty() && !follows_alike(clips[sequence.back()], planned, inputs, fps)) close();
+    sequence.push_back(i);
+  }
+  close();
+  return sequences;
+}
+
 bool picks_frames(const PlannedClip& planned) {
   const bool video = planned.picture == PictureKind::main_video ||
                      planned.picture == PictureKind::picture_in_picture;
@@ -379,6 +490,12 @@ void name_pads(std::vector<PlannedClip>& clips, double fps, std::int64_t canvas_
   }
   for (auto& [input, readers] : pictures) {
     std::vector<SourceCut*> cuts;
+    if (readers.front()->source.still_index) {
+      // Its frames go through one chain, in order.
+      deal_out(input, 'v', {&readers.front()->source}, statements);
+      for (PlannedClip* planned : readers) planned->source.pad = readers.front()->source.pad;
+      continue;
+    }
     if (std::ranges::none_of(readers, [](const PlannedClip* p) { return picks_frames(*p); })) {
       for (PlannedClip* planned : readers) cuts.push_back(&planned->source);
       deal_out(input, 'v', cuts, statements);
@@ -457,6 +574,16 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     }
   }
 
+  std::vector<bool> opened(clips.size());
+  for (const std::vector<std::size_t>& sequence : still_sequences(clips, inputs, config.fps)) {
+    std::vector<PlannedClip*> members;
+    for (const std::size_t i : sequence) {
+      members.push_back(&clips[i]);
+      opened[i] = true;
+    }
+    inputs.open_stills(members);
+  }
+
   // In timeline order, so that the clips that follow each other can share an opening.
   std::vector<std::size_t> order(clips.size());
   std::iota(order.begin(), order.end(), 0);
@@ -466,7 +593,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     const bool plays = planned.picture == PictureKind::none ||
                        planned.picture == PictureKind::main_video ||
                        planned.picture == PictureKind::picture_in_picture;
-    if (plays && (planned.picture != PictureKind::none || sounds[i]))
+    if (plays && !opened[i] && (planned.picture != PictureKind::none || sounds[i]))
       inputs.open(planned, sounds[i]);
   }
 

@@ -24,6 +24,8 @@ struct SourceCut {
   SourceFacts facts;
   /// Whether the pad holds exactly the clip's frames of the export, on its clock.
   bool clocked = false;
+  /// Of a still read with others in one opening: its place among them.
+  std::optional<std::size_t> still_index;
 };
 
 struct PlannedClip {

@@ -107,11 +107,30 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
       reached = run.back().slot.first_frame + run.back().slot.frames;
       run.clear();
     };
-    for (const LaneEntry& entry : lane.entries) {
-      const SlottedClip slotted{entry.planned,
-                                Slot{entry.start, entry.end - entry.start, backdrop}};
+    const auto slotted_at = [&](std::size_t e) {
+      const LaneEntry& entry = lane.entries[e];
+      return SlottedClip{entry.planned, Slot{entry.start, entry.end - entry.start, backdrop}};
+    };
+    for (std::size_t e = 0; e < lane.entries.size(); ++e) {
+      const LaneEntry& entry = lane.entries[e];
+      const SlottedClip slotted = slotted_at(e);
       VideoTreatment treatment = treatment_of(*entry.planned, canvas, backdrop);
       std::ranges::move(treatment.log, std::back_inserter(draft.log));
+      // The stills that one opening reads follow one another here, the first of them first.
+      if (const auto still = entry.planned->source.still_index) {
+        if (*still > 0) continue;
+        close_run();
+        fill_until(entry.start);
+        std::vector<SlottedClip> sequence;
+        for (std::size_t f = e; f < lane.entries.size(); ++f) {
+          const SourceCut& cut = lane.entries[f].planned->source;
+          if (!cut.still_index || cut.input != entry.planned->source.input) break;
+          sequence.push_back(slotted_at(f));
+        }
+        segments.push_back(build_still_sequence(sequence, canvas, draft));
+        reached = sequence.back().slot.first_frame + sequence.back().slot.frames;
+        continue;
+      }
       if (!run.empty() && !shares_treatment(run.back(), run_treatment, slotted, treatment)) {
         close_run();
       }

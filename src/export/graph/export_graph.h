@@ -19,16 +19,21 @@ struct SourceFacts {
   bool is_still = false;
   /// Players, and so the preview, take such a video for BT.709; FFmpeg would take it for BT.601.
   bool is_untagged_hd = false;
-  /// Untagged HD in 8-bit 4:2:0, which the export writes as it is decoded.
-  bool is_plain_hd = false;
+  /// 8-bit 4:2:0 in BT.709, or untagged HD, which the export writes as it is decoded.
+  bool is_plain_bt709 = false;
   /// Whether FFmpeg can open the file in the middle without losing frames.
   bool seeks_exactly = true;
   /// Whether the sound is known to run to the end of the file.
   bool sound_lasts = true;
   /// Of the video; 0 when not known.
   double frame_rate = 0;
+  /// As decoded; 0 when not known.
   std::uint32_t width = 0;
   std::uint32_t height = 0;
+  /// Of a still: FFmpeg's name for how its pixels are coded, and whether FFmpeg turns it as it
+  /// opens it. Stills that agree on all three can be read in one opening.
+  std::string pixel_format;
+  bool is_turned = false;
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
@@ -59,6 +64,9 @@ struct ExportInput {
   std::uint64_t seek_seconds = 0;
   /// How much of it is read from there; 0 for all.
   std::uint64_t read_seconds = 0;
+  /// For stills read one after the other as one input, one frame each: their paths, the first of
+  /// which is `path`.
+  std::vector<std::string> stills;
 
   bool operator==(const ExportInput&) const = default;
 };

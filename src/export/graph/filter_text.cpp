@@ -68,4 +68,11 @@ std::string ffmpeg_hex_colour(std::string_view colour) {
   return is_hex ? text : quote_filter_value(text);
 }
 
+std::string balanced_sum(std::span<const std::string> terms) {
+  if (terms.size() == 1) return terms.front();
+  const std::size_t half = terms.size() / 2;
+  return fmt::format("({})+({})", balanced_sum(terms.first(half)),
+                     balanced_sum(terms.subspan(half)));
+}
+
 }  // namespace kivo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ double to_seconds(std::uint64_t ms);
 
 /// `value` as one quoted option value that reaches its filter unchanged, whatever it holds.
 std::string quote_filter_value(std::string_view value);
+
+/// The sum of the terms, grouped so that FFmpeg's expressions nest them only as deep as the
+/// logarithm of their number: a flat sum of more than about ninety terms is refused.
+std::string balanced_sum(std::span<const std::string> terms);
 
 /// "#rrggbb" in FFmpeg's notation. Anything else is left for FFmpeg to refuse.
 std::string ffmpeg_hex_colour(std::string_view colour);

@@ -41,6 +41,7 @@ class ClipFilters {
   }
 
   std::string chain() const { return fmt::format("{}", fmt::join(filters_, ",")); }
+  const std::vector<std::string>& list() const { return filters_; }
 
  private:
   std::string clip_id_;

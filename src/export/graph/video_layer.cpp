@@ -16,11 +16,47 @@ struct Size {
   std::int32_t height = 0;
 };
 
+/// The filters of a clip's picture settings.
+std::vector<std::string> adjustment_filters(const KivoClip& clip) {
+  if (!clip.video_adjustments) return {};
+  GraphDraft scratch;
+  ClipFilters filters(clip.id, scratch);
+  add_picture_adjustments(*clip.video_adjustments, filters);
+  return filters.list();
+}
+
+/// Whether each of them can be turned on for some frames only.
+bool adjusts_per_frame(const KivoClip& clip) {
+  return std::ranges::none_of(adjustment_filters(clip), [](const std::string& filter) {
+    return filter.starts_with("format=");
+  });
+}
+
+/// A clip's own settings, or those of each clip of a run for its stretch of the run's frames: one
+/// chain for the run costs the memory of one clip's filters that hold frames, and these filters
+/// change the frames in place.
+void add_adjustments(const PlannedClip& planned, const Run* run, ClipFilters& filters) {
+  if (run == nullptr) {
+    if (planned.clip->video_adjustments) {
+      add_picture_adjustments(*planned.clip->video_adjustments, filters);
+    }
+    return;
+  }
+  if (run->empty()) return;
+  const std::int64_t start = run->front().slot.first_frame;
+  for (const SlottedClip& member : *run) {
+    const std::int64_t from = member.slot.first_frame - start;
+    for (const std::string& filter : adjustment_filters(*member.planned->clip)) {
+      filters.add("{}:enable='between(n,{},{})'", filter, from, from + member.slot.frames - 1);
+    }
+  }
+}
+
 /// Scale, adjustments, mirroring, opacity and rotation, in RGB. On black, where the alpha is
 /// dropped, opacity darkens the picture instead. Answers the picture's size where it is known: a
 /// clip without a layout keeps its proportions inside its box.
 std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
-                             bool on_black, ClipFilters& filters) {
+                             bool on_black, const Run* run, ClipFilters& filters) {
   const KivoClip& clip = *planned.clip;
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
@@ -29,7 +65,7 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
               clip.layout ? "" : ":force_original_aspect_ratio=decrease",
               planned.source.facts.is_untagged_hd ? ":in_color_matrix=bt709" : "");
   filters.add("format=rgba");
-  if (clip.video_adjustments) add_picture_adjustments(*clip.video_adjustments, filters);
+  add_adjustments(planned, run, filters);
 
   // Before the rotation: a clip is mirrored in its own frame.
   if (scale_x < 0) filters.add("hflip");
@@ -66,8 +102,8 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
 }
 
 void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
-                         ClipFilters& filters) {
-  add_look(planned, layout, box, false, filters);
+                         const Run* run, ClipFilters& filters) {
+  add_look(planned, layout, box, false, run, filters);
   filters.add("{}", to_output_colours);
 }
 
@@ -99,67 +135,94 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   filters.add("pad={}:{}:{}:{}:color=black@0.0", width, height, std::max(0, x), std::max(0, y));
 }
 
+/// A picture in the export's colours that needs only sizing and placing: upright, opaque,
+/// unmirrored and unadjusted, filling the canvas or, taken frame for frame, inside it.
 bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
   const KivoClip& clip = *planned.clip;
-  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1 &&
-                     layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
-  if (!planned.source.facts.is_plain_hd || !fills) return false;
-  if (!clip.video_adjustments) return true;
-  GraphDraft scratch;
-  ClipFilters adjustments(clip.id, scratch);
-  add_picture_adjustments(*clip.video_adjustments, adjustments);
-  return adjustments.chain().empty();
+  const bool unscaled = layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
+  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+  if (!planned.source.facts.is_plain_bt709 || !unscaled || !(fills || planned.frame_for_frame) ||
+      opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0))) {
+    return false;
+  }
+  return adjustment_filters(clip).empty();
+}
+
+/// A plain picture skips the trip through RGB, and one of the canvas's size is written as it is
+/// decoded.
+std::string add_plain(const PlannedClip& planned, const std::string& input, const std::string& name,
+                      const ClipLayout& layout, const Canvas& canvas, const Slot& slot,
+                      GraphDraft& draft) {
+  const KivoClip& clip = *planned.clip;
+  const SourceFacts& facts = planned.source.facts;
+  const bool opaque = slot.backdrop == Backdrop::opaque;
+  ClipFilters filters(clip.id, draft);
+  filters.log("Skipping opacity filter (fully opaque)");
+  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+  const bool at_size = fills && facts.width == static_cast<std::uint32_t>(canvas.width) &&
+                       facts.height == static_cast<std::uint32_t>(canvas.height);
+  if (!at_size) {
+    Box box = canvas.box_of(layout);
+    box.width = even_size(box.width);
+    box.height = even_size(box.height);
+    filters.add("scale={}:{}{}:flags=lanczos", box.width, box.height,
+                clip.layout ? "" : ":force_original_aspect_ratio=decrease");
+    if (!opaque) filters.add("format=yuva420p");
+    filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
+                round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
+                box.height);
+  } else if (!opaque) {
+    filters.add("format=yuva420p");
+  }
+  if (opaque) filters.add("format=yuv420p");
+  // Joined clips must agree on it, and a scale to another shape changes it. Where nothing was
+  // scaled, the filter is left out: in every clip it would cost FFmpeg memory for every clip.
+  if (!at_size) filters.add("setsar=1");
+  std::string result = "v_seg_" + name;
+  draft.add("[{}]{}[{}]", input, filters.chain(), result);
+  return result;
 }
 
 /// Each decoded frame is one frame of the slot, so no filter holds or repeats one: the picture is
-/// placed by padding it to the canvas. A plain one skips the trip through RGB.
+/// placed by padding it to the canvas.
 std::string add_frame_for_frame(const PlannedClip& planned, const std::string& input,
                                 const std::string& name, const ClipLayout& layout,
-                                const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
-  const KivoClip& clip = *planned.clip;
+                                const Canvas& canvas, const Slot& slot, const Run* run,
+                                GraphDraft& draft) {
   const bool opaque = slot.backdrop == Backdrop::opaque;
   Box box = canvas.box_of(layout);
-  ClipFilters filters(clip.id, draft);
-  const bool plain = is_plain(planned, layout);
-  if (plain) {
-    filters.log("Skipping opacity filter (fully opaque)");
-    filters.add("scale={}:{}{}:flags=lanczos", even_size(box.width), even_size(box.height),
-                clip.layout ? "" : ":force_original_aspect_ratio=decrease");
-    if (!opaque) filters.add("format=yuva420p");
-  } else {
-    add_picture_filters(planned, layout, box, filters);
-  }
+  ClipFilters filters(planned.clip->id, draft);
+  add_picture_filters(planned, layout, box, run, filters);
   box.width = even_size(box.width);
   box.height = even_size(box.height);
   filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
               round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
               box.height);
   if (opaque) filters.add("format=yuv420p");
-  // Joined clips must agree on it, and a scale to another shape changes it; laid over a canvas,
-  // a picture's own was dropped anyway. Where nothing was scaled, the filter is left out: in
-  // every clip it would cost FFmpeg memory for every clip.
-  const SourceFacts& facts = planned.source.facts;
-  const bool unscaled = plain && facts.width == static_cast<std::uint32_t>(canvas.width) &&
-                        facts.height == static_cast<std::uint32_t>(canvas.height);
-  if (!unscaled) filters.add("setsar=1");
+  // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway.
+  filters.add("setsar=1");
   std::string result = "v_seg_" + name;
   draft.add("[{}]{}[{}]", input, filters.chain(), result);
   return result;
 }
 
-/// Sizes, adjusts and places a clip's frames, or a still's one frame.
+/// Sizes, adjusts and places a clip's frames, or a still's one frame; with `run`, the frames of
+/// all its clips, each adjusted as its own clip says.
 std::string treat(const PlannedClip& planned, const std::string& input, const std::string& name,
-                  const Canvas& canvas, const Slot& slot, GraphDraft& draft) {
+                  const Canvas& canvas, const Slot& slot, const Run* run, GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
   const ClipLayout layout = clip.layout.value_or(default_layout(planned.picture));
+  const bool moves = planned.frame_for_frame || planned.source.clocked;
+  if (moves && is_plain(planned, layout))
+    return add_plain(planned, input, name, layout, canvas, slot, draft);
   if (planned.frame_for_frame)
-    return add_frame_for_frame(planned, input, name, layout, canvas, slot, draft);
+    return add_frame_for_frame(planned, input, name, layout, canvas, slot, run, draft);
 
   Box box = canvas.box_of(layout);
   ClipFilters filters(clip.id, draft);
   const bool opaque = slot.backdrop == Backdrop::opaque;
   if (planned.source.clocked) {
-    const auto picture = add_look(planned, layout, box, opaque, filters);
+    const auto picture = add_look(planned, layout, box, opaque, run, filters);
     box.width = even_size(box.width);
     box.height = even_size(box.height);
     add_padding(picture, box, canvas, filters);
@@ -172,7 +235,7 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
   }
 
   // What is neither taken frame for frame nor on the clock is a still.
-  add_picture_filters(planned, layout, box, filters);
+  add_picture_filters(planned, layout, box, run, filters);
   const std::string processed = "v_proc_" + name;
   draft.add("[{}]{}[{}]", input, filters.chain(), processed);
   box.width = even_size(box.width);
@@ -196,8 +259,12 @@ std::string time_clip(const SlottedClip& slotted, GraphDraft& draft) {
 
 VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Backdrop backdrop) {
   GraphDraft scratch;
-  treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, scratch);
-  return {std::move(scratch.statements), std::move(scratch.log)};
+  treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, nullptr, scratch);
+  GraphDraft unadjusted;
+  const Run none;
+  treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, &none, unadjusted);
+  return {std::move(scratch.statements), std::move(unadjusted.statements),
+          adjusts_per_frame(*planned.clip), std::move(scratch.log)};
 }
 
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
@@ -207,7 +274,9 @@ bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatm
   return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
          a.frame_for_frame == b.frame_for_frame &&
          last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
-         last_treatment.statements == next_treatment.statements;
+         (last_treatment.statements == next_treatment.statements ||
+          (last_treatment.unadjusted == next_treatment.unadjusted &&
+           last_treatment.adjusts_per_frame && next_treatment.adjusts_per_frame));
 }
 
 std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& canvas,
@@ -226,7 +295,45 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
   // The log lines of each clip were written when its treatment was compared.
   GraphDraft chain;
   const std::string input = frames.substr(1, frames.size() - 2);
-  std::string result = treat(*first.planned, input, first.planned->name, canvas, slot, chain);
+  const bool alike = std::ranges::all_of(run, [&](const SlottedClip& member) {
+    return adjustment_filters(*member.planned->clip) == adjustment_filters(*first.planned->clip);
+  });
+  std::string result = treat(*first.planned, input, first.planned->name, canvas, slot,
+                             alike ? nullptr : &run, chain);
+  std::ranges::move(chain.statements, std::back_inserter(draft.statements));
+  return result;
+}
+
+std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const Canvas& canvas,
+                                 GraphDraft& draft) {
+  const PlannedClip& first = *sequence.front().planned;
+  const ClipLayout layout = first.clip->layout.value_or(default_layout(first.picture));
+  Box box = canvas.box_of(layout);
+  // The log lines of each still were written when its treatment was compared.
+  GraphDraft chain;
+  ClipFilters filters(first.clip->id, chain);
+  add_picture_filters(first, layout, box, nullptr, filters);
+  // Each still is due at the first frame of its slot, a hair early so that microseconds cannot
+  // round it late.
+  const std::int64_t start = sequence.front().slot.first_frame;
+  std::vector<std::string> moments;
+  for (std::size_t k = 0; k < sequence.size(); ++k) {
+    const double frames = static_cast<double>(sequence[k].slot.first_frame - start) - 0.01;
+    moments.push_back(fmt::format("eq(N,{})*{:.6f}", k, frames / canvas.fps));
+  }
+  const std::string processed = "v_proc_" + first.name;
+  chain.add("[{}]{},settb=AVTB,setpts='({})/TB'[{}]", first.source.pad, filters.chain(),
+            balanced_sum(moments), processed);
+  box.width = even_size(box.width);
+  box.height = even_size(box.height);
+  const Slot& last = sequence.back().slot;
+  const std::string sheet = "v_sheet_" + first.name;
+  chain.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, last.backdrop),
+            last.first_frame + last.frames - start, sheet);
+  // The sheet sets the length, and each still stays on it until the next one is due.
+  const std::string result = "v_seg_" + first.name;
+  chain.add("[{}][{}]{},setpts=N/({}*TB)[{}]", sheet, processed, overlay_on_box(box),
+            shortest_decimal(canvas.fps), result);
   std::ranges::move(chain.statements, std::back_inserter(draft.statements));
   return result;
 }

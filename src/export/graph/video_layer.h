@@ -12,10 +12,17 @@ struct SlottedClip {
   Slot slot;
 };
 
+/// Clips that share one chain, in time order.
+using Run = std::vector<SlottedClip>;
+
 /// What a clip's frames go through once they are on the export's clock: its size, adjustments,
-/// opacity, rotation and place. Clips of one file with the same treatment can share one chain.
+/// opacity, rotation and place. Clips of one file with the same treatment can share one chain, and
+/// so can those treated alike but for picture settings that can be turned on for some frames.
 struct VideoTreatment {
   std::vector<std::string> statements;
+  /// The same without the picture settings.
+  std::vector<std::string> unadjusted;
+  bool adjusts_per_frame = false;
   std::vector<std::string> log;
 };
 
@@ -25,6 +32,11 @@ VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Ba
 /// are treated alike. Stills are drawn once each instead.
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
                       const SlottedClip& next, const VideoTreatment& next_treatment);
+
+/// Shows stills that one opening reads one after the other, each for its slot; answers the label of
+/// their frames, exactly as many as their slots have.
+std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const Canvas& canvas,
+                                 GraphDraft& draft);
 
 /// Cuts each clip of a run out of its input and puts it on the export's clock, then sizes,
 /// adjusts and places them all in one chain; answers the label of the run's frames, exactly as

@@ -22,6 +22,8 @@ struct MediaStreamInfo {
   std::optional<std::string> pixel_format;
   /// Likewise: 720 lines or more as stored, and no word on how the colours are coded.
   bool is_untagged_hd = false;
+  /// Likewise: said to be coded in BT.709, and not at full range.
+  bool is_bt709 = false;
 
   static constexpr auto json_record() {
     using R = MediaStreamInfo;

@@ -1,5 +1,8 @@
 #include "lib/media/probe.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "lib/media/probe_report.h"
 #include "lib/media/tool.h"
 #include "utils/text.h"
@@ -21,26 +24,44 @@ Result<json::Value> probe_report(std::string_view path, const Args& sections, To
 }
 
 /// A photo's EXIF orientation, which ffmpeg and the web view both apply, is reported only for the
-/// decoded frame.
-bool is_sideways_photo(const MediaInfo& info) {
-  if (!info.is_image || !info.video || info.video->codec_name != "mjpeg") return false;
+/// decoded frame. Nothing for a file without one.
+std::optional<json::Value> photo_frame(const MediaInfo& info) {
+  if (!info.is_image || !info.video || info.video->codec_name != "mjpeg") return std::nullopt;
   const auto report =
       probe_report(info.path, {"-show_frames", "-read_intervals", "%+#1"}, ToolJob::frames);
   const auto* frames = report ? (*report)["frames"].get<json::Array>() : nullptr;
-  return frames != nullptr && !frames->empty() && is_turned_sideways(frames->front());
+  if (frames == nullptr || frames->empty()) return std::nullopt;
+  return frames->front();
+}
+
+bool is_sideways_photo(const MediaInfo& info) {
+  const auto frame = photo_frame(info);
+  return frame && is_turned_sideways(*frame);
 }
 
 }  // namespace
 
 Result<MediaInfo> probe_media(std::string_view path) {
+  auto info = probe_streams(path);
+  if (info && is_sideways_photo(*info)) std::swap(info->video->width, info->video->height);
+  return info;
+}
+
+bool is_oriented_photo(const MediaInfo& info) {
+  const auto frame = photo_frame(info);
+  const auto* side_data = frame ? (*frame)["side_data_list"].get<json::Array>() : nullptr;
+  return side_data != nullptr && std::ranges::any_of(*side_data, [](const json::Value& entry) {
+           return entry["displaymatrix"].as<std::string>().has_value();
+         });
+}
+
+Result<MediaInfo> probe_streams(std::string_view path) {
   if (const auto checked = check_tool_input(path, "Input file"); !checked) {
     return fail(checked.error());
   }
   const auto report = probe_report(path, {"-show_format", "-show_streams"}, ToolJob::probe);
   if (!report) return fail(report.error());
-  MediaInfo info = read_probe_report(path, *report);
-  if (is_sideways_photo(info)) std::swap(info.video->width, info.video->height);
-  return info;
+  return read_probe_report(path, *report);
 }
 
 Result<MediaFileResult> probe_output(const std::string& path) {

@@ -9,8 +9,16 @@ namespace kivo {
 
 Result<MediaInfo> probe_media(std::string_view path);
 
+/// The same in one run of ffprobe, without the decoding that finds a photo's orientation: the
+/// size of a photo that is turned sideways is as stored.
+Result<MediaInfo> probe_streams(std::string_view path);
+
 /// Describes a file that a command has just made.
 Result<MediaFileResult> probe_output(const std::string& path);
+
+/// Whether a photo that `probe_streams` described carries an orientation, which FFmpeg applies
+/// when it opens the file.
+bool is_oriented_photo(const MediaInfo& info);
 
 Result<std::string> ffprobe_version();
 

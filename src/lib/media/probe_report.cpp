@@ -57,8 +57,9 @@ MediaStreamInfo read_stream(const json::Value& stream) {
       .channels = integer_of<std::uint32_t>(stream["channels"]),
       .pixel_format = stream["pix_fmt"].as<std::string>(),
   };
-  info.is_untagged_hd = info.height >= 720U &&
-                        stream["color_space"].as<std::string>().value_or("unknown") == "unknown";
+  const std::string colour_space = stream["color_space"].as<std::string>().value_or("unknown");
+  info.is_untagged_hd = info.height >= 720U && colour_space == "unknown";
+  info.is_bt709 = colour_space == "bt709" && stream["color_range"].as<std::string>() != "pc";
   if (is_turned_sideways(stream)) std::swap(info.width, info.height);
   return info;
 }

@@ -38,6 +38,13 @@ class ExportGraphText : public testing::Test {
     return {pieces.begin(), pieces.end()};
   }
 
+  /// A minute of video at the export's size and rate, in its colours.
+  static constexpr SourceFacts plain_hd{.is_plain_bt709 = true,
+                                        .frame_rate = 30,
+                                        .width = 1920,
+                                        .height = 1080,
+                                        .duration_ms = 60000};
+
   Edit edit;
   ExportConfig config{"out.mp4", 1920, 1080, 30, 23};
   ExportEnvironment environment;
@@ -66,9 +73,8 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
           "[0:v]setsar=1,settb=AVTB,select='gte(t,-0.100000)*lt(t,4.975000)',"
           "setpts='(gte(T,-0.100000)*(-0.000333+max(0,(T-0.000000)/1.000000)))/TB',"
           "fps=30:start_time=-0.000000100:round=up,tpad=stop_mode=clone:stop=150[v_sar_0]",
-          "[v_skip_0_0]nullsink", "[v_skip_0_2]nullsink",
-          "[v_sar_0]segment=timestamps=0.008333|5.008333[v_skip_0_0][v_in_0_1][v_skip_0_2]",
-          "[v_in_0_1]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
+          "[v_sar_0]trim=start=0.008333:end=5.008333[v_in_0_0]",
+          "[v_in_0_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
           "format=rgba,pad=1920:1080:0.000-(iw-1920.000)/2:0.000-(ih-1080.000)/2:"
           "color=black@0.0,scale=out_color_matrix=bt709:flags=area,format=yuva420p,"
           "format=yuv420p,setsar=1[v_seg_track-video_0]",
@@ -96,7 +102,7 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
       statements(),
       testing::IsSupersetOf(
           // On black, fading darkens; the turned picture is cut to the canvas and padded.
-          {"[v_in_0_1]scale=642:324:flags=lanczos,format=rgba,"
+          {"[v_in_0_0]scale=642:324:flags=lanczos,format=rgba,"
            "lutrgb=r='round(clip(clip(val+-25.500,0,255)*2.000,0,255))':"
            "g='round(clip(val+-25.500,0,255))':b='round(clip(clip(val+-25.500,0,255)*0.000,0,255))'"
            ","
@@ -140,46 +146,73 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
           "[v_texts_track-text-1_1]format=yuv420p[v_out]"));
 }
 
-TEST_F(ExportGraphText, ClipsThatFollowEachOtherInAFileShareOneOpeningOfIt) {
+TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
   edit.add("video", "a.mp4", 0, 1000, 60000);
-  edit.add("pip", "a.mp4", 1000, 1000, 61000);    // on with the first, on another track
-  edit.add("video", "a.mp4", 2000, 1000, 92500);  // too far ahead
+  edit.add("pip", "a.mp4", 1000, 1000, 62000);    // a second on, on another track
+  edit.add("video", "a.mp4", 2000, 1000, 65500);  // too far on
   edit.add("video", "a.mp4", 3000, 1000, 61500);  // back
   edit.add("video", "b.ts", 4000, 1000, 30000);
-  edit.add("video", "b.ts", 5000, 1000, 35000);
+  edit.add("video", "b.ts", 5000, 1000, 35000);  // far on, but a new opening would start at 0
   environment.sources["b.ts"].seeks_exactly = false;
-  EXPECT_THAT(must(build()).inputs,
-              ElementsAre(ExportInput{"a.mp4", 59, 4}, ExportInput{"a.mp4", 92, 3},
-                          ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
-  // Each frame of the export goes to the one clip whose slot holds it, or to nowhere; each
-  // frame of the sound to the clip whose window holds it.
+  const ExportGraph built = must(build());
+  EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"a.mp4", 59, 5}, ExportInput{"a.mp4", 65, 3},
+                                        ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
+  // Each part runs from where the last clip's ended, and the clip drops what lies before its own
+  // stretch. Nothing goes to a sink, which FFmpeg would feed through the parts still to come.
   EXPECT_THAT(statements(),
-              testing::IsSupersetOf(
-                  {"[v_sar_0]segment=timestamps=0.008333|1.008333|2.008333[v_skip_0_0][v_in_0_1]"
-                   "[v_in_0_2][v_skip_0_3]",
-                   "[v_skip_0_0]nullsink", "[v_skip_0_3]nullsink",
-                   "[3:a]asegment=timestamps=30.000000|31.000000|35.000000|36.000000[a_skip_3_0]"
-                   "[a_in_3_1][a_skip_3_2][a_in_3_3][a_skip_3_4]"}));
+              testing::IsSupersetOf({"[v_sar_0]segment=timestamps=1.008333[v_part_0_0][v_part_0_1]",
+                                     "[v_part_0_0]trim=start=0.008333:end=1.008333[v_in_0_0]",
+                                     "[v_part_0_1]trim=end=2.008333[v_in_0_1]",
+                                     "[3:a]asegment=timestamps=31.000000[a_part_3_0][a_part_3_1]",
+                                     "[a_part_3_1]atrim=start=35.000000:end=36.000000[a_in_3_1]"}));
+  EXPECT_THAT(built.graph, testing::Not(HasSubstr("nullsink")));
   // The frame shown at a clip's start may lie a frame before its in point, a slow source's
   // where the rate is not known.
   EXPECT_THAT(statements(),
               Contains(StartsWith("[2:v]setsar=1,settb=AVTB,select='gte(t,0.400000)*"
                                   "lt(t,1.475000)',setpts='(gte(T,0.400000)*(2.999667+max(0,"
                                   "(T-0.500000)/1.000000)))/TB',fps=30:start_time=2.999999900")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_3]atrim=start=35.000:end=36.000,")));
+  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_1]atrim=start=35.000:end=36.000,")));
+}
+
+TEST_F(ExportGraphText, OnceOpeningsWouldKeepTooManyFramesClipsShareTheNearestOneBefore) {
+  for (std::uint64_t i = 0; i < 70; ++i) edit.add("video", "a.mp4", i * 1000, 1000, i * 10000);
+  // Sources of the canvas's size, or of an unknown one, may be opened 64 times; 4K ones 16 times.
+  for (const auto& [height, openings] : {std::pair{0U, 64U}, {1080U, 64U}, {2160U, 16U}}) {
+    environment.sources["a.mp4"] = {.width = height * 16 / 9, .height = height};
+    const auto inputs = must(build()).inputs;
+    ASSERT_EQ(inputs.size(), openings) << height;
+    // The last opening reads from its clip on to the end.
+    EXPECT_EQ(inputs.back().seek_seconds, (openings - 1) * 10 - 1) << height;
+    EXPECT_EQ(inputs.back().read_seconds, 700 - inputs.back().seek_seconds - 9 + 1) << height;
+  }
 }
 
 TEST_F(ExportGraphText, ClipsThatGoOnFrameForFrameWhereTheLastEndedShareOneOpening) {
-  environment.sources["a.mp4"] = {
-      .is_plain_hd = true, .frame_rate = 30, .width = 1920, .height = 1080, .duration_ms = 60000};
+  environment.sources["a.mp4"] = plain_hd;
   // Tenths of a second are not whole frames, and their sums are not exact in binary.
   for (std::uint64_t i = 0; i < 100; ++i) edit.add("video", "a.mp4", i * 100, 100, i * 100);
   EXPECT_THAT(must(build()).inputs, ElementsAre(ExportInput{"a.mp4", 0, 11}));
 }
 
+TEST_F(ExportGraphText, APictureThatNeedsNoChangeIsWrittenAsDecoded) {
+  environment.sources["a.mp4"] = plain_hd;
+  edit.add("video", "a.mp4", 0, 1000);
+  edit.add("video", "a.mp4", 1000, 1000, 5000).speed = 2;
+  edit.add("pip", "a.mp4", 0, 1000, 20000).layout = plain_layout(0.5, 0, 0.25, 0.5);
+  EXPECT_THAT(statements(),
+              testing::IsSupersetOf({"[v_tmp_track-video_0]format=yuv420p[v_seg_track-video_0]",
+                                     "[v_in_2_0]format=yuv420p[v_seg_track-video_1]",
+                                     "[v_tmp_track-pip-1_0]scale=480:540:flags=lanczos,"
+                                     "format=yuva420p,pad=1920:1080:960.000-(iw-480.000)/2:"
+                                     "0.000-(ih-540.000)/2:color=black@0.0,setsar=1"
+                                     "[v_seg_track-pip-1_0]"}));
+  EXPECT_THAT(must(build()).graph, testing::Not(HasSubstr("rgba")));
+}
+
 TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   for (std::uint64_t i = 0; i < 200; ++i) {
-    edit.add("video", "a.mp4", i * 500, 500, i * 3000);
+    edit.add("video", "a.mp4", i * 500, 500, i * 2000);
     edit.add_text("caption", i * 500 + 100, 300);
   }
   edit.add("pip", "b.mp4", 1000, 1000).layout = plain_layout(0.25, 0.25, 0.5, 0.5);
@@ -214,13 +247,36 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   environment.sources["still.png"] = {.is_still = true, .width = 640, .height = 480};
   const ExportGraph built = must(build());
   const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
-  // The fifty, the adjusted one, the one back to plain and the one after the gap.
-  EXPECT_EQ(count("rotate="), 4);
-  EXPECT_EQ(count("concat=n=50:v=1:a=0"), 1);
-  // Frames are chosen once for the file, before they are dealt out.
-  EXPECT_EQ(count(":round=up"), 1);
+  // The fifty with the adjusted one, which is adjusted for its stretch only, and the one back to
+  // plain; then the one after the gap.
+  EXPECT_EQ(count("rotate="), 2);
+  EXPECT_EQ(count("concat=n=52:v=1:a=0"), 1);
+  EXPECT_THAT(built.graph, HasSubstr("b='round(clip(val+51.000,0,255))'"
+                                     ":enable='between(n,1500,1529)'"));
+  // Frames are chosen once for each opening, before they are dealt out; the clip after the gap
+  // lies too far on in the file to share the first.
+  EXPECT_EQ(count(":round=up"), 2);
   // Stills are placed once and their one frame repeated.
   EXPECT_EQ(count(",loop=loop=29:size=1"), 2);
+}
+
+TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
+  for (std::uint64_t i = 0; i < 4; ++i) {
+    const std::string photo = fmt::format("photo{}.jpg", i);
+    environment.sources[photo] = {
+        .is_still = true, .width = 4000, .height = 3000, .pixel_format = "yuvj420p"};
+    edit.add_silent("video", photo, i * 3000, 3000);
+  }
+  environment.sources["photo3.jpg"].is_turned = true;  // FFmpeg would turn them all like the first
+  const ExportGraph built = must(build());
+  EXPECT_THAT(built.inputs,
+              ElementsAre(ExportInput{.path = "photo0.jpg",
+                                      .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
+                          ExportInput{"photo3.jpg"}));
+  // Each photo is due at the start of its slot, and stays there until the next one is.
+  EXPECT_THAT(statements(), Contains(HasSubstr(",settb=AVTB,setpts='((eq(N,0)*-0.000333)+((eq(N,1)"
+                                               "*2.999667)+(eq(N,2)*5.999667)))/TB'")));
+  EXPECT_EQ(occurrences(built.graph, ",loop=loop="), 1);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {

@@ -7,6 +7,7 @@
 #include "export/rendering.h"
 #include "json/read.h"
 #include "json/write.h"
+#include "platform/files.h"
 #include "support/results.h"
 
 namespace kivo::test {
@@ -76,9 +77,10 @@ TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
   edit.add_silent("video", video, 300, 250, 6300);
   edit.add_silent("video", video, 550, 250, 2550);
   edit.add_silent("video", video, 1000, 200, 100);
-  // The third clip starts between two frames, and the gap before the last one is black.
+  edit.add_silent("video", video, 1200, 200, 7000).speed = 2;
+  // The third clip starts between two frames, and the gap before the fifth one is black.
   EXPECT_THAT(export_frame_numbers(),
-              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2));
+              testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2, 70, 72));
 }
 
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
@@ -136,6 +138,60 @@ TEST_F(ExportPicture, ASplitStillShowsOnBothSidesOfTheCut) {
   for (const Frame& frame : export_frames()) EXPECT_THAT(frame.centre(), looks_like(green));
 }
 
+TEST_F(ExportPicture, StillsThatFollowEachOtherAreEachShownForTheirSlot) {
+  const std::vector<Rgb> colours{red, green, blue, white, red};
+  const std::vector<std::uint64_t> starts_ms{0, 300, 500, 550, 800, 1000};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    edit.add_silent("video", still(colours[i]), starts_ms[i], starts_ms[i + 1] - starts_ms[i]);
+  }
+  const auto frames = export_frames();
+  // The third ends, and the fourth starts, between two frames: the frame goes to the third.
+  const std::vector<Rgb> shown{red, red, red, green, green, blue, white, white, red, red};
+  ASSERT_EQ(frames.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_THAT(frames[i].centre(), looks_like(shown[i])) << "frame " << i;
+  }
+}
+
+TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
+  const auto photo = [&](const std::string& name) {
+    return make_image(sandbox / name,
+                      "color=s=64x32,format=rgb24,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0");
+  };
+  const std::string upright = photo("upright.jpg");
+  // An EXIF block that says: turn a quarter clockwise.
+  std::string turned = must(read_file(photo("turned.jpg")));
+  const std::string tiff{"II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26};
+  const std::string exif = "Exif" + std::string(2, '\0') + tiff;
+  turned.insert(2, std::string{'\xff', '\xe1', '\0', static_cast<char>(exif.size() + 2)} + exif);
+  must(replace_file(sandbox / "turned.jpg", turned));
+  for (int i = 0; i < 3; ++i) {
+    edit.add_silent("video", i == 1 ? sandbox / "turned.jpg" : upright, i * 100, 100);
+  }
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 3);
+  for (const int i : {0, 2}) EXPECT_THAT(frames[i].at(70, 76), looks_like(red, 40)) << i;
+  EXPECT_THAT(frames[1].at(70, 20), looks_like(red, 40));
+  EXPECT_THAT(frames[1].at(70, 76), looks_like(green, 40));
+}
+
+TEST_F(ExportPicture, AVideoInTheExportsColoursKeepsThemInABoxAndFillsItExactly) {
+  constexpr Rgb colour{32, 192, 64};
+  const std::string video =
+      make_media(sandbox / "boxed.mp4",
+                 {.video = "color=0x20c040:s=160x96:r=10,format=rgb24,scale=out_color_matrix=bt709,"
+                           "format=yuv420p",
+                  .output_args = {"-colorspace", "bt709"}});
+  edit.add_silent("video", still(red), 0, 300);
+  edit.add_silent("pip", video, 0, 300).layout = plain_layout(0.5, 0.5, 0.5, 0.5);
+  for (const Frame& frame : export_frames()) {
+    EXPECT_THAT(frame.at(120, 72), looks_like(colour));
+    EXPECT_THAT(frame.at(83, 51), looks_like(colour, 24));
+    EXPECT_THAT(frame.at(76, 44), looks_like(red, 24));
+    EXPECT_THAT(frame.at(120, 40), looks_like(red));
+  }
+}
+
 TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
   constexpr Rgb colour{32, 192, 64};
   const auto video = [&](const std::string& matrix) {
@@ -185,6 +241,27 @@ TEST_F(ExportPicture, SettingsGiveTheColoursOfTheTableThatThePreviewSharesToo) {
                   looks_like(cases[i]["colours"][stripe].get<Rgb>(), 3))
           << cases[i]["settings"].dump() << ", colour " << stripe;
     }
+  }
+}
+
+TEST_F(ExportPicture, ClipsOfAFileThatFollowEachOtherKeepTheirOwnSettings) {
+  const std::string video = make_media(
+      sandbox / "colour.mp4",
+      {.video = "color=0x1e64a0:s=160x96:r=10,format=rgb24,scale=out_color_matrix=smpte170m,"
+                "format=yuv420p",
+       .seconds = 2,
+       .output_args = {"-colorspace", "smpte170m"}});
+  // One chain takes all three, each adjusted for its stretch only.
+  edit.add_silent("video", video, 0, 300).video_adjustments = {.brightness = 120};
+  edit.add_silent("video", video, 300, 200, 300);
+  edit.add_silent("video", video, 500, 500, 500).video_adjustments = {.contrast = 75};
+  const auto frames = export_frames();
+  const std::vector<Rgb> shown{{81, 151, 211}, {81, 151, 211}, {81, 151, 211}, {30, 100, 160},
+                               {30, 100, 160}, {0, 86, 176},   {0, 86, 176},   {0, 86, 176},
+                               {0, 86, 176},   {0, 86, 176}};
+  ASSERT_EQ(frames.size(), shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_THAT(frames[i].centre(), looks_like(shown[i], 6)) << "frame " << i;
   }
 }
 
