@@ -66,14 +66,6 @@ TEST(Thumbnail, IsASmall8BitPictureOfTheFrameAtOneSecondOrOfThePicture) {
   }
 }
 
-std::vector<std::string> thumbnails(const Sandbox& box) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(box.data_dir() / "thumbnails")) {
-    names.push_back(entry.path().filename());
-  }
-  return names;
-}
-
 TEST(Thumbnail, IsMadeOnceForEachVersionOfTheSourceAndKeptUntilUnusedForAMonth) {
   const Sandbox box;
   const std::string video = make_media(box / "clip.mp4", {counting_video(2), "", 2});
@@ -88,7 +80,7 @@ TEST(Thumbnail, IsMadeOnceForEachVersionOfTheSourceAndKeptUntilUnusedForAMonth) 
   const std::string second = must(ffmpeg_extract_thumbnail(video));
   EXPECT_NE(second, first);
   EXPECT_EQ(frame_shown_by(second), 10);
-  EXPECT_THAT(thumbnails(box),
+  EXPECT_THAT(names_in(box.data_dir() / "thumbnails"),
               UnorderedElementsAre(fs::path(second).filename(), fs::path(of_copy).filename()));
 
   // Asking for one again counts as a use.
@@ -101,7 +93,8 @@ TEST(Thumbnail, IsMadeOnceForEachVersionOfTheSourceAndKeptUntilUnusedForAMonth) 
   }
   must(ffmpeg_extract_thumbnail(video));
   remove_unused_thumbnails();
-  EXPECT_THAT(thumbnails(box), UnorderedElementsAre(fs::path(second).filename(), "notes.png"));
+  EXPECT_THAT(names_in(box.data_dir() / "thumbnails"),
+              UnorderedElementsAre(fs::path(second).filename(), "notes.png"));
   fs::last_write_time(second, days_ago(29));
   remove_unused_thumbnails();
   EXPECT_TRUE(path_exists(second));
