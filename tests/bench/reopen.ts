@@ -1,13 +1,13 @@
 // Reopening a saved edit of camera-sized footage from the works list, against one small clip: how
 // soon the timeline shows its clips, how soon every clip is filled in, and what a thumbnail weighs.
 
-import { copyFileSync, readdirSync, statSync } from "node:fs";
+import { linkSync, readdirSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { projectFileText } from "../../ui/model/project";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
 import { App } from "../e2e/support/app";
 import { showTab } from "../e2e/support/assets";
-import { makeVideo } from "../e2e/support/media";
+import { ffmpeg, makeVideo } from "../e2e/support/media";
 import { runProgram, waitFor } from "../e2e/support/system";
 import { median, report } from "./support/report";
 
@@ -78,22 +78,32 @@ async function reopen(name: string, clipCount: number): Promise<Times> {
 
 const app = await App.launch({ maximized: true });
 try {
-  const footage = await makeVideo(app.path("footage/4k.mp4"), {
-    video: "testsrc2=s=3840x2160:r=30",
-    seconds: CLIP_MS / 1000,
-  });
+  // Grain keeps the pictures from packing as small as a test pattern does.
+  const footage = app.path("footage/4k.mp4");
+  await ffmpeg(
+    ...["-f", "lavfi", "-i", "testsrc2=s=3840x2160:r=30,noise=alls=12:allf=t"],
+    ...["-pix_fmt", "yuv420p", "-preset", "ultrafast", "-crf", 30, "-t", CLIP_MS / 1000, footage],
+  );
+  // Each path is a file of its own to the program.
   const clips = Array.from({ length: 12 }, (_, index) => {
     const path = app.path(`footage/clip${index}.mp4`);
-    copyFileSync(footage, path);
+    linkSync(footage, path);
     return path;
   });
   await saveWork("Footage", clips);
   await saveWork("Small", [await makeVideo(app.path("small.mp4"), { seconds: CLIP_MS / 1000 })]);
 
   const first = await reopen("Footage", clips.length);
-  const again = [await reopen("Footage", clips.length), await reopen("Footage", clips.length)];
-  const small = [await reopen("Small", 1), await reopen("Small", 1), await reopen("Small", 1)];
-  const footageClipsMs = median([first, ...again].map(({ clipsMs }) => clipsMs));
+  const again: Times[] = [];
+  const small: Times[] = [];
+  // Taken in turn, so that whatever else the machine does weighs on both alike.
+  for (let run = 0; run < 7; run++) {
+    again.push(await reopen("Footage", clips.length));
+    small.push(await reopen("Small", 1));
+  }
+  const runs = (times: Times[]) => times.map(({ clipsMs }) => Math.round(clipsMs)).join(", ");
+  console.log(`to the clips, each run (ms): 4K ${runs(again)}; small ${runs(small)}`);
+  const footageClipsMs = median(again.map(({ clipsMs }) => clipsMs));
   const smallClipsMs = median(small.map(({ clipsMs }) => clipsMs));
 
   report("12 clips of 4K footage: to its clips on the timeline", footageClipsMs, { unit: "ms" });
@@ -117,6 +127,11 @@ try {
   report("thumbnails kept for 13 files", kept.length, { atMost: 13 });
   report("largest thumbnail: width", Number(width), { atMost: 266, unit: "px" });
   report("largest thumbnail: size", statSync(largest!).size / 1000, { atMost: 120, unit: "KB" });
+  const fullSize = app.path("full-size.png");
+  await ffmpeg("-ss", 1, "-i", footage, "-frames:v", 1, fullSize);
+  report("a frame of the footage at its own size, for comparison", statSync(fullSize).size / 1000, {
+    unit: "KB",
+  });
 } finally {
   await app.dispose();
 }

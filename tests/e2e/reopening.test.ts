@@ -1,4 +1,4 @@
-import { copyFileSync, readdirSync, statSync, utimesSync } from "node:fs";
+import { linkSync, readdirSync, rmSync, statSync, utimesSync } from "node:fs";
 import { join } from "node:path";
 import { expect, test } from "vitest";
 import { sampleClip, sampleTrack } from "../../ui/model/samples";
@@ -13,7 +13,7 @@ const app = sharedApp({ maximized: true });
 const thumbnailFolder = () => join(app.dataFolder, "thumbnails");
 const CLIP_COUNT = 8;
 
-/** Camera-sized footage, the same picture in each file. */
+/** Camera-sized footage: one picture, under a name of its own for each clip. */
 async function footage() {
   const first = await makeVideo(app.path("footage/clip0.mp4"), {
     video: "testsrc2=s=3840x2160:r=30",
@@ -23,7 +23,7 @@ async function footage() {
     first,
     ...Array.from({ length: CLIP_COUNT - 1 }, (_, index) => {
       const path = app.path(`footage/clip${index + 1}.mp4`);
-      copyFileSync(first, path);
+      linkSync(first, path);
       return path;
     }),
   ];
@@ -127,6 +127,7 @@ test("a saved edit of camera footage shows its clips at once, then fills in from
   }
 
   // The next open reuses them, and a new version of a file replaces its thumbnail.
+  rmSync(videos[0]!);
   await makeVideo(videos[0]!, { video: "testsrc2=s=640x360:r=30", seconds: 1.5 });
   await editWork();
   await expect.poll(allFilledIn).toBe(true);

@@ -2,21 +2,13 @@ import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { describeMedia } from "../bridge/media";
 import { loadingMediaItem, mediaItemForAsset } from "../model/media";
 import type { KivoAsset, MediaItem } from "../model/types";
+import { afterItIsShown } from "./afterItIsShown";
 
 /** Enough to keep the core busy, few enough that a large project does not start a tool per file. */
 const DESCRIBED_AT_ONCE = 3;
 
 /** An item describes the asset of its id only as long as the asset keeps its path. */
 const keyOf = ({ id, path }: { id: string; path: string }) => `${id}\n${path}`;
-
-/**
- * Resolves once what the page holds now is on the screen: a frame begins only when the one before
- * it has been shown. The window shows nothing while the core answers a command.
- */
-const afterItIsShown = () =>
-  new Promise<void>((resolve) =>
-    requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(resolve))),
-  );
 
 /**
  * The project's media with their probe data and thumbnails. The list follows `assets` through
