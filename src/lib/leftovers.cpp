@@ -4,6 +4,7 @@
 
 #include "lib/library/works_index.h"
 #include "lib/media/reverse_leftovers.h"
+#include "lib/media/thumbnail.h"
 #include "platform/draft_folders.h"
 #include "utils/folders.h"
 
@@ -63,6 +64,7 @@ void remove_leftovers() {
   remove_abandoned_run_folders();
   remove_abandoned_reversals();
   remove_earlier_temporary_files();
+  remove_unused_thumbnails();
 }
 
 }  // namespace kivo

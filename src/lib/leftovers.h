@@ -7,7 +7,8 @@ void keep_draft_folders_in_data_folder();
 
 /// Deletes what runs that were cut short left behind, and only that: the drafts of saves, in the
 /// data folder, beside the listed works and wherever drafts were made; the unfinished videos of
-/// reversals; and the temporary files of runs that are over.
+/// reversals; the temporary files of runs that are over; and the thumbnails of media that are no
+/// longer edited.
 void remove_leftovers();
 
 }  // namespace kivo

@@ -3,7 +3,7 @@ import { join } from "node:path";
 import { beforeEach, expect, test } from "vitest";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
 import type { KivoProject } from "../../ui/model/types";
-import { openProject, savedProject } from "./support/editor";
+import { holdAnswers, openProject, savedProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
 import { makeImage } from "./support/media";
 import { Timeline } from "./support/timeline";
@@ -18,25 +18,6 @@ const projectName = async () => (await app.texts(".draft-info-value"))[0];
 const lockedTracks = async () => (await app.page.$$('[data-control="lock"].active')).length;
 const toggleLock = () => app.click('[data-control="lock"]');
 const oneClip = () => sampleProject(sampleTrack("video", [sampleClip("a", 0, 4000)]));
-
-/** Keeps the core's answers to a command from the page until the returned function is called. */
-async function holdAnswers(command: string) {
-  const held = await app.page.evaluateHandle((command) => {
-    const { invoke } = window.kivo;
-    const gate = { open: () => {} };
-    const opened = new Promise<void>((resolve) => (gate.open = resolve));
-    window.kivo = {
-      ...window.kivo,
-      invoke: async <Result>(name: string, args?: object) => {
-        const result = await invoke<Result>(name, args);
-        if (name === command) await opened;
-        return result;
-      },
-    };
-    return gate;
-  }, command);
-  return () => held.evaluate((gate) => gate.open());
-}
 
 test("New and Open ask before they discard edits, and Save names the managed file", async () => {
   await topBar("New Project");
@@ -97,7 +78,7 @@ test("a file that is no project and a failed save leave the open project as it w
 
 test("an edit made while a save waits for the core stays, and counts as unsaved", async () => {
   await openProject(app, oneClip());
-  const release = await holdAnswers("project_save_as");
+  const release = await holdAnswers(app, "project_save_as");
   const path = app.path("slow.kivo.json");
   await topBar("Save As");
   await app.saveAs(path);
@@ -117,7 +98,7 @@ test("an edit made while a dropped library medium is probed stays", async () => 
   await app.reload();
   await topBar("New Project");
   await app.click("::-p-text(Local Assets)");
-  const release = await holdAnswers("probe_media");
+  const release = await holdAnswers(app, "probe_media");
   const timeline = new Timeline(app);
   await app.drag(".asset-card", await timeline.at("pip", 5000));
   await toggleLock();

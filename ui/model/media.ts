@@ -87,3 +87,13 @@ export const mediaItemForAsset = (asset: KivoAsset, facts: MediaFacts): MediaIte
   path: asset.path,
   addedAtMs: asset.added_at_ms,
 });
+
+/** An asset that is still being described, of the kind that its path tells. */
+export const loadingMediaItem = (asset: KivoAsset): MediaItem => ({
+  ...mediaItemForAsset(asset, {
+    assetKind: mediaKindFromPath(asset.path),
+    mediaInfo: null,
+    thumbPath: null,
+  }),
+  isLoading: true,
+});

@@ -170,6 +170,8 @@ export interface MediaItem {
   assetKind: AssetKind;
   mediaInfo: MediaInfo | null;
   thumbPath: string | null;
+  /** While its probe data and thumbnail are still to come. */
+  isLoading?: boolean;
 }
 
 /** An entry of the works list: a project that was saved, opened or copied. */

@@ -14,6 +14,7 @@ import { parseProject, withDefaultRatio } from "../model/parseProject";
 import { changed, projectFileText, serializeProject } from "../model/project";
 import type { KivoProject } from "../model/types";
 import type { Editor } from "./useEditor";
+import { afterItIsShown } from "./afterItIsShown";
 import { usePrompt } from "./usePrompt";
 import { useStableCallback } from "./useStableCallback";
 
@@ -143,6 +144,8 @@ export function useProjectLifeCycle(editor: Editor, { saveWorkEntry, onReplaced 
   async function openProjectAtPath(path: string) {
     const project = withDefaultRatio(parseProject(await projectOpen(path)));
     install(project, path, true);
+    // Writing the works list waits for the disk, and the timeline comes first.
+    await afterItIsShown();
     await saveWorkEntry(project, path, false);
   }
 

@@ -24,11 +24,13 @@ import { trackPointer } from "./trackPointer";
 import { useDrop } from "./useDrop";
 import type { Editor } from "./useEditor";
 
-/** A library medium is probed only now, so that its preview on the lanes gets its true length. */
+/**
+ * A library medium, or one still loading, is probed only now, so that its preview on the lanes gets
+ * its true length.
+ */
 async function withProbeData(payload: DragPayload): Promise<DragPayload> {
-  if (payload.type === "clip" || payload.data.mediaInfo || !isLibraryItem(payload.data)) {
-    return payload;
-  }
+  if (payload.type === "clip" || payload.data.mediaInfo) return payload;
+  if (!isLibraryItem(payload.data) && !payload.data.isLoading) return payload;
   try {
     return {
       ...payload,

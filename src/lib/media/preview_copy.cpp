@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "lib/media/probe.h"
+#include "lib/media/source_version.h"
 #include "lib/media/tool.h"
 #include "utils/folders.h"
 #include "utils/log.h"
@@ -26,31 +27,6 @@ struct CopyPlan {
   Args output_args;
   const char* extension;
 };
-
-std::uint64_t fnv1a(std::string_view bytes, std::uint64_t hash = 14695981039346656037ULL) {
-  for (const char byte : bytes) {
-    hash = (hash ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
-  }
-  return hash;
-}
-
-/// The copies of one source share the first half of their names; the second half changes with
-/// the source's size and modification time.
-struct CopyName {
-  std::string source_part;
-  std::string version_part;
-};
-
-Result<CopyName> copy_name(const fs::path& source) {
-  std::error_code error;
-  const auto size = fs::file_size(source, error);
-  if (error) return fail("Failed to read the source: {}", error.message());
-  const auto modified = fs::last_write_time(source, error);
-  if (error) return fail("Failed to read the source: {}", error.message());
-  const auto ticks = modified.time_since_epoch().count();
-  return CopyName{fmt::format("{:016x}", fnv1a(source.string())),
-                  fmt::format("{:016x}", fnv1a(fmt::format("{}:{}", size, ticks)))};
-}
 
 /// Scaled rather than cropped to an even size: the preview stretches the copy over the source's
 /// box, so the picture keeps its place there.
@@ -162,17 +138,6 @@ std::string last_line(std::string_view text) {
   return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
 }
 
-/// Copies of earlier versions of the source are of no more use.
-void remove_older_copies(const fs::path& folder, const CopyName& name, const fs::path& keep) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(folder, error)) {
-    const std::string file = entry.path().filename().string();
-    if (file.starts_with(name.source_part + "-") && entry.path() != keep) {
-      std::ignore = remove_file(entry.path());
-    }
-  }
-}
-
 Result<std::string> make_copy(std::string_view input_path, const fs::path& output,
                               const CopyPlan& plan, double total_seconds,
                               const std::function<void(double)>& report) {
@@ -211,7 +176,7 @@ Result<std::string> make_copy(std::string_view input_path, const fs::path& outpu
 
 Result<std::string> preview_copy_of(std::string_view input_path,
                                     const std::function<void(double)>& report) {
-  const auto name = copy_name(fs::path(input_path));
+  const auto name = versioned_name(fs::path(input_path));
   if (!name) return fail(name.error());
   const auto folder = data_subfolder("previews");
   if (!folder) return fail(folder.error());
@@ -220,14 +185,13 @@ Result<std::string> preview_copy_of(std::string_view input_path,
   const auto plan = plan_copy(*info);
   if (!plan) return fail(plan.error());
 
-  const fs::path output =
-      *folder / fmt::format("{}-{}{}", name->source_part, name->version_part, plan->extension);
+  const fs::path output = *folder / name->file_name(plan->extension);
   if (!path_exists(output)) {
     const double seconds = static_cast<double>(info->duration_ms.value_or(0)) / 1000;
     const auto made = make_copy(input_path, output, *plan, seconds, report);
     if (!made) return made;
   }
-  remove_older_copies(*folder, *name, output);
+  remove_other_versions(*folder, *name, output);
   return output.string();
 }
 

@@ -39,12 +39,6 @@ void age(const fs::path& path, int minutes = 5) {
   fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::minutes(minutes));
 }
 
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  return names;
-}
-
 /// Writes a file as it stands, where writing through `replace_file` would sweep its folder.
 std::string plant(const fs::path& file, std::string_view bytes = "half") {
   must(create_folders(file.parent_path()));

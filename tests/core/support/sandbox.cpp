@@ -70,6 +70,12 @@ std::string contents(const fs::path& file) {
   return must(read_file(file));
 }
 
+std::vector<std::string> names_in(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  return names;
+}
+
 std::string read_pipe(const fs::path& pipe) {
   return must(Descriptor(::open(pipe.c_str(), O_RDONLY | O_CLOEXEC)).read_to_end());
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -64,6 +65,9 @@ class Sandbox : public TempDir {
 
 /// The file's bytes; throws when it cannot be read.
 std::string contents(const fs::path& file);
+
+/// The names of what the folder holds.
+std::vector<std::string> names_in(const fs::path& folder);
 
 /// What is written into a named pipe, once its writer closes it.
 std::string read_pipe(const fs::path& pipe);

@@ -52,7 +52,7 @@ TEST(FfmpegPaths, APercentSignNeverMakesAPictureSequence) {
     const MediaInfo info = must(probe_media(path));
     EXPECT_TRUE(info.is_image);
     EXPECT_EQ(info.video.value().width, 64);
-    EXPECT_EQ(must(probe_media(must(ffmpeg_extract_thumbnail(path)))).video.value().width, 320);
+    EXPECT_EQ(must(probe_media(must(ffmpeg_extract_thumbnail(path)))).video.value().width, 64);
   }
 
   const std::string video = make_media(box / "100%done.mp4", {"testsrc2=s=64x48", "", 2});

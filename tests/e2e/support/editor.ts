@@ -21,3 +21,22 @@ export async function savedProject(app: App) {
   await app.saveAs(path);
   return waitFor("the project file", () => JSON.parse(readFileSync(path, "utf8")) as KivoProject);
 }
+
+/** Keeps the core's answers to a command from the page until the returned function is called. */
+export async function holdAnswers(app: App, command: string) {
+  const held = await app.page.evaluateHandle((command) => {
+    const { invoke } = window.kivo;
+    const gate = { open: () => {} };
+    const opened = new Promise<void>((resolve) => (gate.open = resolve));
+    window.kivo = {
+      ...window.kivo,
+      invoke: async <Result>(name: string, args?: object) => {
+        const result = await invoke<Result>(name, args);
+        if (name === command) await opened;
+        return result;
+      },
+    };
+    return gate;
+  }, command);
+  return () => held.evaluate((gate) => gate.open());
+}

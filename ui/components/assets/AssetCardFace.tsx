@@ -16,13 +16,15 @@ const PLACEHOLDER_ICONS = {
 export function AssetCardFace({ item }: { item: MediaItem }) {
   const { t } = useI18n();
   const name = getMediaItemDisplayName(item, t);
-  const { source } = usePreviewSource(item.path, item.assetKind);
-  const previewText = usePreviewSourceText()(source);
+  // The kind of a medium that is still loading is a guess, on which no preview is prepared.
+  const { source } = usePreviewSource(item.isLoading ? null : item.path, item.assetKind);
+  const sourceText = usePreviewSourceText();
+  const previewText = item.isLoading ? t("asset.loading") : sourceText(source);
   return (
     <>
       {previewText && (
         <div
-          className={`asset-preview-status ${source?.status ?? ""}`}
+          className={`asset-preview-status ${item.isLoading ? "loading" : (source?.status ?? "")}`}
           // The share that is done fills the strip, which shows it when the text is cut short.
           style={{
             backgroundSize: `${source?.status === "preparing" ? source.percent * 100 : 0}% 100%`,

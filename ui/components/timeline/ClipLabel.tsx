@@ -1,7 +1,9 @@
 import { filePathToAssetUrl } from "../../bridge/host";
+import { useI18n } from "../../i18n/I18nProvider";
 import { fileName } from "../../model/media";
 import { formatDurationTimecode } from "../../model/timecode";
 import type { MediaItem } from "../../model/types";
+import { classNames } from "../common/classNames";
 
 const SYMBOLS = {
   video: "🎬",
@@ -18,15 +20,19 @@ export interface Label {
   badge: keyof typeof SYMBOLS;
   name: string;
   thumbPath?: string | null;
+  isLoading?: boolean;
 }
 
-export const mediumLabel = ({ assetKind, path, thumbPath }: MediaItem): Label => ({
+export const mediumLabel = ({ assetKind, path, thumbPath, isLoading }: MediaItem): Label => ({
   badge: assetKind,
   name: fileName(path) || (assetKind === "audio" ? "Audio" : "Unknown"),
   thumbPath,
+  isLoading,
 });
 
-export function ClipLabel({ badge, name, thumbPath, durationMs }: Label & { durationMs?: number }) {
+export function ClipLabel(props: Label & { durationMs?: number }) {
+  const { badge, name, thumbPath, isLoading, durationMs } = props;
+  const { t } = useI18n();
   const isPicture = badge === "video" || badge === "image";
   const badgeClass = isPicture ? "clip-thumbnail-placeholder" : "clip-thumb placeholder";
   return (
@@ -39,14 +45,17 @@ export function ClipLabel({ badge, name, thumbPath, durationMs }: Label & { dura
           draggable={false}
         />
       ) : (
-        <div className={badgeClass} data-badge={badge}>
+        <div className={classNames(badgeClass, isLoading && "loading")} data-badge={badge}>
           {SYMBOLS[badge]}
         </div>
       )}
       <div className={isPicture ? "clip-content-info" : "clip-info"}>
         <div className="clip-file-name">{name}</div>
         {durationMs !== undefined && (
-          <div className="clip-duration">{formatDurationTimecode(durationMs)}</div>
+          <div className="clip-duration">
+            {formatDurationTimecode(durationMs)}
+            {isLoading && <span className="clip-loading"> · {t("asset.loading")}</span>}
+          </div>
         )}
       </div>
     </div>

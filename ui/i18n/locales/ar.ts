@@ -100,6 +100,7 @@ export const ar: Dictionary = {
   "asset.type.audio": "صوت",
   "asset.type.text": "نص",
   "asset.staticSubtitle": "ترجمة ثابتة",
+  "asset.loading": "جارٍ التحميل…",
   "asset.delete.used": "هذا العنصر مستخدم في المخطط الزمني ولا يمكن حذفه.",
   "asset.delete.localDeleted": "تم حذف العنصر المحلي.",
   "asset.delete.localFailed": "تعذّر حذف العنصر المحلي: {error}",

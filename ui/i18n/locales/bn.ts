@@ -101,6 +101,7 @@ export const bn: Dictionary = {
   "asset.type.audio": "অডিও",
   "asset.type.text": "লেখা",
   "asset.staticSubtitle": "স্থির সাবটাইটেল",
+  "asset.loading": "লোড হচ্ছে…",
   "asset.delete.used": "এই মিডিয়া টাইমলাইনে ব্যবহৃত হচ্ছে, তাই মোছা যাবে না।",
   "asset.delete.localDeleted": "স্থানীয় মিডিয়া মোছা হয়েছে।",
   "asset.delete.localFailed": "স্থানীয় মিডিয়া মোছা যায়নি: {error}",

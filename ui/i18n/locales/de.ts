@@ -103,6 +103,7 @@ export const de: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Text",
   "asset.staticSubtitle": "Statischer Untertitel",
+  "asset.loading": "Wird geladen…",
   "asset.delete.used":
     "Dieses Medium wird in der Zeitleiste verwendet und kann nicht gelöscht werden.",
   "asset.delete.localDeleted": "Lokales Medium gelöscht.",

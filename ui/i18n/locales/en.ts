@@ -100,6 +100,7 @@ export const en = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Text",
   "asset.staticSubtitle": "Static Subtitle",
+  "asset.loading": "Loading…",
   "asset.delete.used": "This asset is already used on the timeline and cannot be deleted.",
   "asset.delete.localDeleted": "Local asset deleted.",
   "asset.delete.localFailed": "Failed to delete local asset: {error}",

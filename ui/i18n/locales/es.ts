@@ -104,6 +104,7 @@ export const es: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Texto",
   "asset.staticSubtitle": "Subtítulo estático",
+  "asset.loading": "Cargando…",
   "asset.delete.used": "Este recurso se usa en la línea de tiempo y no se puede eliminar.",
   "asset.delete.localDeleted": "Recurso local eliminado.",
   "asset.delete.localFailed": "No se pudo eliminar el recurso local: {error}",

@@ -101,6 +101,7 @@ export const fa: Dictionary = {
   "asset.type.audio": "صدا",
   "asset.type.text": "متن",
   "asset.staticSubtitle": "زیرنویس ثابت",
+  "asset.loading": "در حال بارگذاری…",
   "asset.delete.used": "این رسانه در خط زمان استفاده شده و قابل حذف نیست.",
   "asset.delete.localDeleted": "رسانه محلی حذف شد.",
   "asset.delete.localFailed": "حذف رسانه محلی ناموفق بود: {error}",

@@ -104,6 +104,7 @@ export const fr: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Texte",
   "asset.staticSubtitle": "Sous-titre fixe",
+  "asset.loading": "Chargement…",
   "asset.delete.used": "Ce média est utilisé dans la timeline et ne peut pas être supprimé.",
   "asset.delete.localDeleted": "Média local supprimé.",
   "asset.delete.localFailed": "Impossible de supprimer le média local : {error}",

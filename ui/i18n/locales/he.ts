@@ -100,6 +100,7 @@ export const he: Dictionary = {
   "asset.type.audio": "שמע",
   "asset.type.text": "טקסט",
   "asset.staticSubtitle": "כתובית קבועה",
+  "asset.loading": "בטעינה…",
   "asset.delete.used": "הפריט הזה נמצא בשימוש בציר הזמן ולא ניתן למחוק אותו.",
   "asset.delete.localDeleted": "הפריט המקומי נמחק.",
   "asset.delete.localFailed": "מחיקת הפריט המקומי נכשלה: {error}",

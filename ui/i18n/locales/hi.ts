@@ -102,6 +102,7 @@ export const hi: Dictionary = {
   "asset.type.audio": "ऑडियो",
   "asset.type.text": "टेक्स्ट",
   "asset.staticSubtitle": "स्थिर उपशीर्षक",
+  "asset.loading": "लोड हो रहा है…",
   "asset.delete.used": "यह मीडिया टाइमलाइन पर इस्तेमाल में है, इसलिए हटाया नहीं जा सकता।",
   "asset.delete.localDeleted": "स्थानीय मीडिया हटा दिया गया।",
   "asset.delete.localFailed": "स्थानीय मीडिया हटाया नहीं जा सका: {error}",

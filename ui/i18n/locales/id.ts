@@ -101,6 +101,7 @@ export const id: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Teks",
   "asset.staticSubtitle": "Subtitel Statis",
+  "asset.loading": "Memuat…",
   "asset.delete.used": "Aset ini sedang digunakan di linimasa dan tidak dapat dihapus.",
   "asset.delete.localDeleted": "Aset lokal dihapus.",
   "asset.delete.localFailed": "Gagal menghapus aset lokal: {error}",

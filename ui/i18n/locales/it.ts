@@ -104,6 +104,7 @@ export const it: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Testo",
   "asset.staticSubtitle": "Sottotitolo statico",
+  "asset.loading": "Caricamento…",
   "asset.delete.used": "Questa risorsa è in uso nella timeline e non può essere eliminata.",
   "asset.delete.localDeleted": "Risorsa locale eliminata.",
   "asset.delete.localFailed": "Impossibile eliminare la risorsa locale: {error}",

@@ -103,6 +103,7 @@ export const ja: Dictionary = {
   "asset.type.audio": "音声",
   "asset.type.text": "テキスト",
   "asset.staticSubtitle": "固定字幕",
+  "asset.loading": "読み込み中…",
   "asset.delete.used": "この素材はタイムラインで使用中のため削除できません。",
   "asset.delete.localDeleted": "ローカル素材を削除しました。",
   "asset.delete.localFailed": "ローカル素材を削除できませんでした：{error}",

@@ -102,6 +102,7 @@ export const ko: Dictionary = {
   "asset.type.audio": "오디오",
   "asset.type.text": "텍스트",
   "asset.staticSubtitle": "고정 자막",
+  "asset.loading": "불러오는 중…",
   "asset.delete.used": "타임라인에서 사용 중인 미디어는 삭제할 수 없습니다.",
   "asset.delete.localDeleted": "로컬 미디어를 삭제했습니다.",
   "asset.delete.localFailed": "로컬 미디어 삭제 실패: {error}",

@@ -101,6 +101,7 @@ export const ms: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Teks",
   "asset.staticSubtitle": "Sari Kata Statik",
+  "asset.loading": "Memuatkan…",
   "asset.delete.used": "Aset ini sedang digunakan pada garis masa dan tidak boleh dipadamkan.",
   "asset.delete.localDeleted": "Aset setempat dipadamkan.",
   "asset.delete.localFailed": "Gagal memadamkan aset setempat: {error}",

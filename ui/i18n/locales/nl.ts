@@ -104,6 +104,7 @@ export const nl: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Tekst",
   "asset.staticSubtitle": "Vaste ondertitel",
+  "asset.loading": "Laden…",
   "asset.delete.used":
     "Dit media-item wordt op de tijdlijn gebruikt en kan niet worden verwijderd.",
   "asset.delete.localDeleted": "Lokaal media-item verwijderd.",

@@ -101,6 +101,7 @@ export const pl: Dictionary = {
   "asset.type.audio": "Dźwięk",
   "asset.type.text": "Tekst",
   "asset.staticSubtitle": "Napis statyczny",
+  "asset.loading": "Wczytywanie…",
   "asset.delete.used": "Ten zasób jest używany na osi czasu i nie można go usunąć.",
   "asset.delete.localDeleted": "Usunięto zasób lokalny.",
   "asset.delete.localFailed": "Nie udało się usunąć zasobu lokalnego: {error}",

@@ -104,6 +104,7 @@ export const pt: Dictionary = {
   "asset.type.audio": "Áudio",
   "asset.type.text": "Texto",
   "asset.staticSubtitle": "Legenda estática",
+  "asset.loading": "A carregar…",
   "asset.delete.used":
     "Este recurso está a ser utilizado na linha de tempo e não pode ser eliminado.",
   "asset.delete.localDeleted": "Recurso local eliminado.",

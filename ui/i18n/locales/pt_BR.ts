@@ -66,6 +66,7 @@ export const pt_BR: Dictionary = {
   "asset.delete.projectDeleted": "Mídia do projeto excluída.",
   "asset.delete.title": "Excluir mídia",
   "asset.delete.disabledTitle": "Em uso na linha do tempo",
+  "asset.loading": "Carregando…",
 
   "export.failed": "Falha na exportação: {error}",
   "export.frameRate": "Taxa de quadros",

@@ -104,6 +104,7 @@ export const ru: Dictionary = {
   "asset.type.audio": "Аудио",
   "asset.type.text": "Текст",
   "asset.staticSubtitle": "Статичный титр",
+  "asset.loading": "Загрузка…",
   "asset.delete.used": "Этот материал используется на шкале времени, его нельзя удалить.",
   "asset.delete.localDeleted": "Локальный материал удалён.",
   "asset.delete.localFailed": "Не удалось удалить локальный материал: {error}",

@@ -101,6 +101,7 @@ export const sw: Dictionary = {
   "asset.type.audio": "Sauti",
   "asset.type.text": "Maandishi",
   "asset.staticSubtitle": "Manukuu Tuli",
+  "asset.loading": "Inapakia…",
   "asset.delete.used": "Midia hii inatumika kwenye mstari wa muda na haiwezi kufutwa.",
   "asset.delete.localDeleted": "Midia ya kifaa imefutwa.",
   "asset.delete.localFailed": "Imeshindwa kufuta midia ya kifaa: {error}",

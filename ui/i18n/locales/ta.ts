@@ -101,6 +101,7 @@ export const ta: Dictionary = {
   "asset.type.audio": "ஆடியோ",
   "asset.type.text": "உரை",
   "asset.staticSubtitle": "நிலையான வசனம்",
+  "asset.loading": "ஏற்றுகிறது…",
   "asset.delete.used": "இந்த ஊடகம் காலவரிசையில் பயன்படுவதால் நீக்க முடியாது.",
   "asset.delete.localDeleted": "கணினி ஊடகம் நீக்கப்பட்டது.",
   "asset.delete.localFailed": "கணினி ஊடகத்தை நீக்க முடியவில்லை: {error}",

@@ -100,6 +100,7 @@ export const th: Dictionary = {
   "asset.type.audio": "เสียง",
   "asset.type.text": "ข้อความ",
   "asset.staticSubtitle": "คำบรรยายคงที่",
+  "asset.loading": "กำลังโหลด…",
   "asset.delete.used": "สื่อนี้ถูกใช้ในไทม์ไลน์อยู่ จึงลบไม่ได้",
   "asset.delete.localDeleted": "ลบสื่อในเครื่องแล้ว",
   "asset.delete.localFailed": "ลบสื่อในเครื่องไม่สำเร็จ: {error}",

@@ -104,6 +104,7 @@ export const tl: Dictionary = {
   "asset.type.audio": "Audio",
   "asset.type.text": "Teksto",
   "asset.staticSubtitle": "Nakapirming Subtitle",
+  "asset.loading": "Naglo-load…",
   "asset.delete.used": "Ginagamit na sa timeline ang media na ito kaya hindi ito mabubura.",
   "asset.delete.localDeleted": "Nabura ang lokal na media.",
   "asset.delete.localFailed": "Hindi nabura ang lokal na media: {error}",

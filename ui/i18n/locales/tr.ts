@@ -104,6 +104,7 @@ export const tr: Dictionary = {
   "asset.type.audio": "Ses",
   "asset.type.text": "Metin",
   "asset.staticSubtitle": "Sabit Altyazı",
+  "asset.loading": "Yükleniyor…",
   "asset.delete.used": "Bu medya zaman çizelgesinde kullanıldığı için silinemez.",
   "asset.delete.localDeleted": "Yerel medya silindi.",
   "asset.delete.localFailed": "Yerel medya silinemedi: {error}",

@@ -104,6 +104,7 @@ export const uk: Dictionary = {
   "asset.type.audio": "Аудіо",
   "asset.type.text": "Текст",
   "asset.staticSubtitle": "Статичний титр",
+  "asset.loading": "Завантаження…",
   "asset.delete.used": "Цей матеріал використано на часовій шкалі, його не можна видалити.",
   "asset.delete.localDeleted": "Локальний матеріал видалено.",
   "asset.delete.localFailed": "Не вдалося видалити локальний матеріал: {error}",

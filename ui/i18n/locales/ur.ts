@@ -101,6 +101,7 @@ export const ur: Dictionary = {
   "asset.type.audio": "آڈیو",
   "asset.type.text": "متن",
   "asset.staticSubtitle": "ساکن سب ٹائٹل",
+  "asset.loading": "لوڈ ہو رہا ہے…",
   "asset.delete.used": "یہ میڈیا ٹائم لائن پر زیرِ استعمال ہے اور حذف نہیں ہو سکتا۔",
   "asset.delete.localDeleted": "مقامی میڈیا حذف ہو گیا۔",
   "asset.delete.localFailed": "مقامی میڈیا حذف نہیں ہو سکا: {error}",

@@ -100,6 +100,7 @@ export const vi: Dictionary = {
   "asset.type.audio": "Âm thanh",
   "asset.type.text": "Văn bản",
   "asset.staticSubtitle": "Phụ đề tĩnh",
+  "asset.loading": "Đang tải…",
   "asset.delete.used": "Tư liệu này đang được dùng trên dòng thời gian nên không thể xóa.",
   "asset.delete.localDeleted": "Đã xóa tư liệu trên máy.",
   "asset.delete.localFailed": "Không thể xóa tư liệu trên máy: {error}",

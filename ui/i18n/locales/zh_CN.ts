@@ -99,6 +99,7 @@ export const zh_CN: Dictionary = {
   "asset.type.audio": "音频",
   "asset.type.text": "文本",
   "asset.staticSubtitle": "静态字幕",
+  "asset.loading": "加载中…",
   "asset.delete.used": "该素材已在时间线中使用，无法删除。",
   "asset.delete.localDeleted": "已删除本地素材。",
   "asset.delete.localFailed": "删除本地素材失败：{error}",

@@ -94,6 +94,7 @@ export const zh_TW: Dictionary = {
   "asset.type.audio": "音訊",
   "asset.type.text": "文字",
   "asset.staticSubtitle": "靜態字幕",
+  "asset.loading": "載入中…",
   "asset.delete.used": "此素材已在時間軸中使用，無法刪除。",
   "asset.delete.localDeleted": "已刪除本機素材。",
   "asset.delete.localFailed": "無法刪除本機素材：{error}",

@@ -1,3 +1,7 @@
+#include <array>
+#include <chrono>
+#include <fstream>
+
 #include <gmock/gmock.h>
 
 #include "lib/media/audio.h"
@@ -14,6 +18,7 @@ namespace {
 
 using testing::MatchesRegex;
 using testing::StartsWith;
+using testing::UnorderedElementsAre;
 
 /// Ten frames a second, frame N being a plain grey of 10 N.
 std::string counting_video(double seconds) {
@@ -29,14 +34,70 @@ std::uint32_t width_of(const std::string& picture) {
   return must(probe_media(picture)).video.value().width.value();
 }
 
-TEST(Thumbnail, IsAVideosFrameAtOneSecondOrAPictureScaled) {
+/// The picture's width, height and bytes a pixel, as it was stored.
+std::array<std::size_t, 3> stored_size(const std::string& picture) {
+  const MediaStreamInfo video = must(probe_media(picture)).video.value();
+  const std::size_t pixels = std::size_t{video.width.value()} * video.height.value();
+  return {video.width.value(), video.height.value(),
+          ffmpeg({"-i", picture, "-f", "rawvideo", "-"}).size() / pixels};
+}
+
+TEST(Thumbnail, IsASmall8BitPictureOfTheFrameAtOneSecondOrOfThePicture) {
   const Sandbox box;
-  const std::string of_video =
-      must(ffmpeg_extract_thumbnail(make_media(box / "a.final.mp4", {counting_video(2), "", 2})));
-  EXPECT_THAT(of_video, MatchesRegex(must(run_temp_dir()).string() + R"(/a\.final_[0-9]+\.png)"));
-  EXPECT_EQ(frame_shown_by(of_video), 10);
-  EXPECT_EQ(width_of(of_video), 64);
-  EXPECT_EQ(width_of(must(ffmpeg_extract_thumbnail(make_image(box / "Holiday.PNG")))), 320);
+  const std::string small = make_media(box / "a.final.mp4", {counting_video(2), "", 2});
+  const std::string of_small = must(ffmpeg_extract_thumbnail(small));
+  EXPECT_THAT(of_small, MatchesRegex((box.data_dir() / "thumbnails").string() +
+                                     R"(/[0-9a-f]{16}-[0-9a-f]{16}\.png)"));
+  EXPECT_EQ(frame_shown_by(of_small), 10);
+
+  using Size = std::array<std::size_t, 3>;
+  const std::vector<std::pair<std::string, Size>> cases{
+      {small, {64, 48, 3}},
+      {make_media(
+           box / "camera.mov",
+           {"color=s=640x360:r=5", "", 1.2, {"-c:v", "prores_ks", "-pix_fmt", "yuv422p10le"}}),
+       {266, 150, 3}},
+      {make_image(box / "Deep.PNG", "color=s=1000x700,format=rgb48be"), {266, 186, 3}},
+      {make_image(box / "logo.png", "color=red@0.5:s=400x400,format=rgba"), {266, 266, 4}},
+  };
+  for (const auto& [source, size] : cases) {
+    SCOPED_TRACE(source);
+    EXPECT_EQ(stored_size(must(ffmpeg_extract_thumbnail(source))), size);
+  }
+}
+
+TEST(Thumbnail, IsMadeOnceForEachVersionOfTheSourceAndKeptUntilUnusedForAMonth) {
+  const Sandbox box;
+  const std::string video = make_media(box / "clip.mp4", {counting_video(2), "", 2});
+  const std::string first = must(ffmpeg_extract_thumbnail(video));
+  std::ofstream(first) << "kept";
+  EXPECT_EQ(must(ffmpeg_extract_thumbnail(video)), first);
+  EXPECT_EQ(contents(first), "kept");
+
+  fs::copy_file(video, box / "copy.mp4");
+  const std::string of_copy = must(ffmpeg_extract_thumbnail(box / "copy.mp4"));
+  make_media(video, {counting_video(3), "", 3});
+  const std::string second = must(ffmpeg_extract_thumbnail(video));
+  EXPECT_NE(second, first);
+  EXPECT_EQ(frame_shown_by(second), 10);
+  EXPECT_THAT(names_in(box.data_dir() / "thumbnails"),
+              UnorderedElementsAre(fs::path(second).filename(), fs::path(of_copy).filename()));
+
+  // Asking for one again counts as a use.
+  const auto days_ago = [](int days) {
+    return fs::file_time_type::clock::now() - std::chrono::days(days);
+  };
+  const std::string not_ours = box.write("home/.local/share/kivo-lite/thumbnails/notes.png", "");
+  for (const std::string& file : {second, of_copy, not_ours}) {
+    fs::last_write_time(file, days_ago(31));
+  }
+  must(ffmpeg_extract_thumbnail(video));
+  remove_unused_thumbnails();
+  EXPECT_THAT(names_in(box.data_dir() / "thumbnails"),
+              UnorderedElementsAre(fs::path(second).filename(), "notes.png"));
+  fs::last_write_time(second, days_ago(29));
+  remove_unused_thumbnails();
+  EXPECT_TRUE(path_exists(second));
 }
 
 TEST(Thumbnail, SaysWhyThereIsNone) {
@@ -123,7 +184,7 @@ TEST(MediaTool, ShortensAnOutputNameThatWouldBeTooLong) {
   std::string stem;
   while (stem.size() < 249) stem += "影";
   const std::string video = make_media(box / (stem + ".mp4"), {counting_video(2), "sine", 2});
-  EXPECT_THAT(must(ffmpeg_extract_thumbnail(video)), MatchesRegex(R"(.*/(影)+_[0-9]+\.png)"));
+  must(ffmpeg_extract_thumbnail(video));
   EXPECT_THAT(must(ffmpeg_extract_audio(video, box / "out")).path,
               MatchesRegex(R"(.*/(影)+_detached_[0-9]+\.wav)"));
 }

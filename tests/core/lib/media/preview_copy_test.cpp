@@ -15,14 +15,6 @@ using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::vector<std::string> previews(const Sandbox& box) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(box.data_dir() / "previews")) {
-    names.push_back(entry.path().filename());
-  }
-  return names;
-}
-
 TEST(PreviewCopy, ShowsEachFrameAtTheTimeThatTheExportTakesItInH264AndAac) {
   struct Case {
     const char* name;
@@ -73,7 +65,7 @@ TEST(PreviewCopy, IsMadeOnceForEachVersionOfTheSource) {
   const std::string second = must(ffmpeg_make_preview_copy(input, app));
   EXPECT_NE(second, first);
   EXPECT_EQ(frame_numbers(second).size(), 5);
-  EXPECT_THAT(previews(box), ElementsAre(fs::path(second).filename()));
+  EXPECT_THAT(names_in(box.data_dir() / "previews"), ElementsAre(fs::path(second).filename()));
 }
 
 TEST(PreviewCopy, TurnsPicturesAndSoundsIntoWhatTheWebViewReads) {
@@ -112,7 +104,8 @@ TEST(PreviewCopy, SaysWhyThereIsNoneAndLeavesNothingBehind) {
   const std::string whole = make_media(box / "whole.mkv", {numbered_frames("25", 50), "", 2});
   const std::string cut = box.write("cut.mkv", contents(whole).substr(0, 3000));
   std::ignore = ffmpeg_make_preview_copy(cut, app);
-  EXPECT_THAT(previews(box), testing::Each(testing::Not(HasSubstr(".part"))));
+  EXPECT_THAT(names_in(box.data_dir() / "previews"),
+              testing::Each(testing::Not(HasSubstr(".part"))));
 }
 
 TEST(PreviewCopy, IsACommandThatReportsItsProgress) {
