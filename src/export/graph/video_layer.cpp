@@ -61,7 +61,7 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
   Size size{drawn_size(box.width, scale_x), drawn_size(box.height, scale_y)};
-  filters.add("scale={}:{}{}:flags=lanczos{}", size.width, size.height,
+  filters.add("scale={}:{}{}:flags=lanczos+accurate_rnd+full_chroma_int{}", size.width, size.height,
               clip.layout ? "" : ":force_original_aspect_ratio=decrease",
               planned.source.facts.is_untagged_hd ? ":in_color_matrix=bt709" : "");
   filters.add("format=rgba");

@@ -74,8 +74,9 @@ TEST_F(ExportGraphText, AVideoWithMusic) {
           "setpts='(gte(T,-0.100000)*(-0.000333+max(0,(T-0.000000)/1.000000)))/TB',"
           "fps=30:start_time=-0.000000100:round=up,tpad=stop_mode=clone:stop=150[v_sar_0]",
           "[v_sar_0]trim=start=0.008333:end=5.008333[v_in_0_0]",
-          "[v_in_0_0]scale=1920:1080:force_original_aspect_ratio=decrease:flags=lanczos,"
-          "format=rgba,pad=1920:1080:0.000-(iw-1920.000)/2:0.000-(ih-1080.000)/2:"
+          "[v_in_0_0]scale=1920:1080:force_original_aspect_ratio=decrease:"
+          "flags=lanczos+accurate_rnd+full_chroma_int,format=rgba,pad=1920:1080:0.000-(iw-1920.000)"
+          "/2:0.000-(ih-1080.000)/2:"
           "color=black@0.0,scale=out_color_matrix=bt709:flags=area,format=yuva420p,"
           "format=yuv420p,setsar=1[v_seg_track-video_0]",
           "[v_seg_track-video_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
@@ -102,7 +103,7 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
       statements(),
       testing::IsSupersetOf(
           // On black, fading darkens; the turned picture is cut to the canvas and padded.
-          {"[v_in_0_0]scale=642:324:flags=lanczos,format=rgba,"
+          {"[v_in_0_0]scale=642:324:flags=lanczos+accurate_rnd+full_chroma_int,format=rgba,"
            "lutrgb=r='round(clip(clip(val+-25.500,0,255)*2.000,0,255))':"
            "g='round(clip(val+-25.500,0,255))':b='round(clip(clip(val+-25.500,0,255)*0.000,0,255))'"
            ","
