@@ -79,13 +79,14 @@ test("a Save As killed in mid-write into a folder that no work lists leaves noth
   await expect.poll(() => namesIn(dirname(elsewhere))).toEqual([]);
 });
 
-test("a run's thumbnails, filmstrip and export script, and a reversal killed a moment ago, go at the next start", async () => {
+test("a run's filmstrip and export script, and a reversal killed a moment ago, go at the next start, and its thumbnails stay", async () => {
   const video = await makeVideo(app.path("long.mp4"), {
     video: "testsrc2=s=320x180:r=30",
     seconds: 120,
   });
   const clip = sampleClip("clip", 0, 120_000, { asset_id: video, layout: centredLayout(1, 1) });
   await preview.open(projectOfFiles(sampleTrack("video", [clip])));
+  await app.page.waitForSelector(".clip-thumbnail");
   await app.invoke("ffmpeg_extract_filmstrip_frames", { inputPath: video, frameCount: 2 });
   await app.click(".top-bar ::-p-text(Export Video)");
   await app.click(".export-modal .primary");
@@ -95,16 +96,14 @@ test("a run's thumbnails, filmstrip and export script, and a reversal killed a m
     const names = run ? namesIn(join(userTemp(), run)) : [];
     return names.some((name) => /^filter_script_\d+\.txt$/.test(name)) && { run, names };
   });
-  expect(killedRun.names).toEqual(
-    expect.arrayContaining([
-      expect.stringMatching(/^long_\d+\.png$/),
-      expect.stringMatching(/^long_filmstrip_\d+$/),
-    ]),
-  );
+  expect(killedRun.names).toContainEqual(expect.stringMatching(/^long_filmstrip_\d+$/));
+  const thumbnails = join(app.dataFolder, "thumbnails");
+  const [thumbnail] = namesIn(thumbnails);
 
   await app.start();
   await expect.poll(() => runFolders()).not.toContain(killedRun.run);
   expect(namesIn(userTemp())).not.toContain(`${killedRun.run}.claim`);
+  expect(namesIn(thumbnails)).toEqual([thumbnail]);
 
   // Short on the timeline, so that the whole clip is in sight; the reversal takes the whole video.
   await app.resize(1280, 960);

@@ -46,7 +46,7 @@ describe("media tools", () => {
       .poll(() => app.output)
       .toContain(`[FFmpeg Thumbnail] 缩略图生成成功: ${thumbnail}\n`);
     expect(app.output).toContain(
-      `ffmpeg" "-y" "-ss" "00:00:01.000" "-i" "${inputPath}" "-frames:v"`,
+      `ffmpeg" "-y" "-ss" "00:00:01.000" "-threads" "2" "-i" "${inputPath}" "-vf"`,
     );
 
     const strip = await app.invoke<{ time_ms: number; thumb_path: string }[]>(
