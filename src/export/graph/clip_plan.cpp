@@ -107,7 +107,7 @@ constexpr double longest_skip_seconds = 2;
 /// would keep more than `most_kept_frames` of them, a clip further on in a file shares the nearest
 /// opening before it instead, and its decoder decodes what lies between.
 constexpr double frames_kept_per_opening = 5;
-constexpr double most_kept_frames = 320;
+constexpr double most_kept_frames = 128;
 
 /// One opening of a file, read from front to back by the clips that it serves.
 struct Opening {

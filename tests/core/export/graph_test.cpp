@@ -178,8 +178,8 @@ TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
 
 TEST_F(ExportGraphText, OnceOpeningsWouldKeepTooManyFramesClipsShareTheNearestOneBefore) {
   for (std::uint64_t i = 0; i < 70; ++i) edit.add("video", "a.mp4", i * 1000, 1000, i * 10000);
-  // Sources of the canvas's size, or of an unknown one, may be opened 64 times; 4K ones 16 times.
-  for (const auto& [height, openings] : {std::pair{0U, 64U}, {1080U, 64U}, {2160U, 16U}}) {
+  // Sources of the canvas's size, or of an unknown one, may be opened 25 times; 4K ones 6 times.
+  for (const auto& [height, openings] : {std::pair{0U, 25U}, {1080U, 25U}, {2160U, 6U}}) {
     environment.sources["a.mp4"] = {.width = height * 16 / 9, .height = height};
     const auto inputs = must(build()).inputs;
     ASSERT_EQ(inputs.size(), openings) << height;
