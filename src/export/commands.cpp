@@ -41,7 +41,8 @@ Result<void> export_video(AppHandle& app, ExportState& state, const KivoProject&
   command->args = export_arguments(prepared->graph, config, output->path(), prepared->script);
   log_line("FFmpeg Command: {}", quoted_command(*command));
 
-  command->args.insert(command->args.end(), {"-progress", "pipe:2"});
+  // Its verbose level also says when the last frame has gone to the encoder.
+  command->args.insert(command->args.end(), {"-progress", "pipe:2", "-v", "verbose"});
   command->keeps_freed_memory = true;
   auto child = ChildProcess::spawn(*command);
   if (!child) return fail("Failed to start ffmpeg: {}", child.error());

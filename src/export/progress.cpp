@@ -41,15 +41,21 @@ std::optional<std::int64_t> find_frame_count(std::string_view line) {
 }
 
 std::optional<ExportProgress> ProgressTracker::read(std::string_view line) {
+  if (line == no_more_frames_line) {
+    has_all_frames_ = true;
+    return ExportProgress{1, last_time_};
+  }
   if (const auto count = find_frame_count(line)) frames_ = count;
   const auto time_text = find_time_text(line);
   const auto seconds = time_text ? parse_ffmpeg_time(*time_text) : std::nullopt;
   // Until it has written a frame, ffmpeg may report its "no time" value as -577014:32:22.77.
   if (!seconds || *seconds < 0) return std::nullopt;
-  const double share = frames_ && total_frames_ > 0
+  last_time_ = *time_text;
+  const double share = has_all_frames_ ? 1
+                       : frames_ && total_frames_ > 0
                            ? static_cast<double>(*frames_) / static_cast<double>(total_frames_)
                            : *seconds / total_seconds_;
-  return ExportProgress{std::min(1.0, share), std::string(*time_text)};
+  return ExportProgress{std::min(1.0, share), last_time_};
 }
 
 namespace {

@@ -306,15 +306,16 @@ TEST_F(ExportMonitor, EveryLineWithATimeBecomesAnEvent) {
                                     R"("FFmpeg exited with code: 3")"));
 }
 
-TEST_F(ExportMonitor, TheShareFollowsTheVideosFramesWhereTheTimeRunsAhead) {
+TEST_F(ExportMonitor, TheShareFollowsTheVideosFramesAndIsWholeOnceNoMoreFollow) {
   // As ffmpeg reports it: its status line, ending in a carriage return, runs on into the report.
   const std::string output =
       sandbox.write("output",
                     "frame=   25 fps=12 q=29.0 size=256kB time=00:00:09.00 speed=1x    \rframe=25\n"
                     "fps=12.5\nout_time=00:00:09.000000\nprogress=continue\n"
-                    "frame=   99 fps=30 q=29.0 size=512kB time=00:00:10.00 speed=1x    \rframe=99\n"
+                    "frame=   90 fps=30 q=29.0 size=512kB time=00:00:10.00 speed=1x    \rframe=90\n"
                     "out_time=00:00:10.000000\n"
-                    "frame=  100 fps=30 q=-1.0 Lsize=600kB time=00:00:10.01 speed=1x\nframe=100\n"
+                    "No more output streams to write to, finishing.\n"
+                    "frame=   97 fps=30 q=-1.0 Lsize=600kB time=00:00:10.01 speed=1x\nframe=97\n"
                     "out_time=00:00:10.010000\nprogress=end\n");
   const RecordingApp& app = monitor("cat " + output + " >&2", 100);
   wait_for_end(app);
@@ -322,8 +323,9 @@ TEST_F(ExportMonitor, TheShareFollowsTheVideosFramesWhereTheTimeRunsAhead) {
   for (const Event& event : app.events()) payloads.push_back(event.payload);
   EXPECT_THAT(payloads, ElementsAre(R"({"percent":0.25,"time_str":"00:00:09.00"})",
                                     R"({"percent":0.25,"time_str":"00:00:09.000000"})",
-                                    R"({"percent":0.99,"time_str":"00:00:10.00"})",
-                                    R"({"percent":0.99,"time_str":"00:00:10.000000"})",
+                                    R"({"percent":0.9,"time_str":"00:00:10.00"})",
+                                    R"({"percent":0.9,"time_str":"00:00:10.000000"})",
+                                    R"({"percent":1.0,"time_str":"00:00:10.000000"})",
                                     R"({"percent":1.0,"time_str":"00:00:10.01"})",
                                     R"({"percent":1.0,"time_str":"00:00:10.010000"})", "null"));
 }
