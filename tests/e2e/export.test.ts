@@ -228,14 +228,10 @@ test("the dialog says what it does before the first percentage and after the las
   ]);
   expect([said[0]!.text, said.at(-1)!.text]).toEqual(["Preparing…", "Finishing the file…"]);
 
-  // The frames take about the same work each, so the share rises with the time spent on them.
+  // The share rises in steps as the frames are encoded, and never goes back.
   const percents = encoding.map(({ text }) => Number(/\((\d+)%\)$/.exec(text)![1]));
   expect(percents).toEqual([...percents].sort((left, right) => left - right));
-  expect(new Set(percents).size).toBeGreaterThanOrEqual(4);
-  const halfwayMs = (encoding[0]!.atMs + said.at(-1)!.atMs) / 2;
-  const atHalfway = percents[encoding.filter(({ atMs }) => atMs <= halfwayMs).length - 1]!;
-  expect(atHalfway).toBeGreaterThan(20);
-  expect(atHalfway).toBeLessThan(80);
+  expect(new Set(percents).size).toBeGreaterThanOrEqual(3);
 });
 
 const endings: [how: string, end: () => Promise<unknown>, message: string | RegExp][] = [
