@@ -82,7 +82,7 @@ async function longestSilence(seconds: number) {
     project.assets.push({ id: `edit-${index}`, path, added_at_ms: 0, has_audio: true }),
   );
   const track = (kind: string) => project.timeline.tracks.find((each) => each.kind === kind)!;
-  const partMs = (seconds * 1000) / 3;
+  const partMs = Math.round((seconds * 1000) / 3);
   for (let index = 0; index < 3; index++) {
     track("video").clips.push({
       ...{ id: `cut-${index}`, asset_id: `edit-${index}`, start_ms: index * partMs },
