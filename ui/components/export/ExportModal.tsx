@@ -1,9 +1,10 @@
 import "./export.css";
 import { memo, useEffect, useState } from "react";
+import type { ExportProgress } from "../../bridge/export";
 import { useI18n } from "../../i18n/I18nProvider";
 import { DEFAULT_EXPORT_SETTINGS } from "../../model/exportSettings";
 import type { KivoProject } from "../../model/types";
-import { exportStage, type ShownExport, useExport } from "../../state/useExport";
+import { useExport } from "../../state/useExport";
 import { Modal, ModalButton, ModalHeader } from "../common/Modal";
 import { ExportSettingsForm } from "./ExportSettingsForm";
 
@@ -27,10 +28,10 @@ export const ExportModal = memo(function ExportModal({
 }: ExportModalProps) {
   const { t } = useI18n();
   const [settings, setSettings] = useState(DEFAULT_EXPORT_SETTINGS);
-  const { shown, handleExport, handleCancel } = useExport(onClose, onOpen);
+  const { progress, handleExport, handleCancel } = useExport(onClose, onOpen);
 
   // Without a project there are no settings to go back to.
-  const hasNothingToShow = !shown && !project;
+  const hasNothingToShow = !progress && !project;
   useEffect(() => {
     if (isOpen && hasNothingToShow) onClose();
   }, [isOpen, hasNothingToShow, onClose]);
@@ -39,8 +40,8 @@ export const ExportModal = memo(function ExportModal({
   return (
     <Modal label={t("export.title")} className="export-modal" unblurred>
       <ModalHeader title={t("export.title")} />
-      {shown ? (
-        <ProgressView shown={shown} onCancel={handleCancel} />
+      {progress ? (
+        <ProgressView progress={progress} onCancel={handleCancel} />
       ) : (
         project && (
           <>
@@ -58,28 +59,19 @@ export const ExportModal = memo(function ExportModal({
   );
 });
 
-function ProgressView({ shown, onCancel }: { shown: ShownExport; onCancel: () => void }) {
+function ProgressView({ progress, onCancel }: { progress: ExportProgress; onCancel: () => void }) {
   const { t } = useI18n();
-  const stage = exportStage(shown);
-  const share = shown.progress ? Math.min(1, shown.progress.percent) : 0;
-  const percent = Math.round(share * 100);
+  const percent = Math.round(progress.percent * 100);
   // FFmpeg counts microseconds; hundredths are all a reader can follow.
-  const time = shown.progress?.time_str.replace(/(\.\d\d)\d+$/, "$1") ?? "";
-  const note = {
-    preparing: () => t("export.progress.preparing"),
-    encoding: () => t("export.progress.elapsed", { time, percent }),
-    finishing: () => t("export.progress.finishing"),
-  }[stage]();
+  const time = progress.time_str.replace(/(\.\d\d)\d+$/, "$1");
   return (
     <>
       <div className="app-modal-body export-progress">
         {t("export.progress.title")}
         <div className="export-progress-bar" role="progressbar" aria-valuenow={percent}>
-          <div className="export-progress-fill" style={{ width: `${share * 100}%` }} />
+          <div className="export-progress-fill" style={{ width: `${progress.percent * 100}%` }} />
         </div>
-        <div className="export-note" data-stage={stage}>
-          {note}
-        </div>
+        <div className="export-note">{t("export.progress.elapsed", { time, percent })}</div>
       </div>
       <div className="app-modal-actions">
         <ModalButton variant="danger" onClick={onCancel}>
