@@ -254,7 +254,7 @@ export class App extends Input {
 
   /** Answers the save dialog, agreeing to replace a file; without a path, takes its suggestion. */
   saveAs(path?: string) {
-    return this.answerDialog(path, "Return");
+    return this.answerDialog(path, "Return", path !== undefined && existsSync(path));
   }
 
   /** Presses OK in a message box. */
@@ -266,7 +266,7 @@ export class App extends Input {
     return this.answerDialog(undefined, "Escape");
   }
 
-  private async answerDialog(text: string | undefined, key: string) {
+  private async answerDialog(text: string | undefined, key: string, completed = false) {
     const dialog = await this.dialog();
     const others = new Set((await this.dialogs()).map(({ id }) => id));
     if (text !== undefined) {
@@ -274,12 +274,25 @@ export class App extends Input {
       await this.desktop.setClipboard(text);
       await this.desktop.xdotool("key", "ctrl+a", "ctrl+v");
     }
+    if (completed) {
+      // The name of a file that exists brings up its completion once its folder has been read,
+      // which may be after the key; it then takes the keyboard, even from the replace question.
+      // Escape only closes it.
+      const pid = this.process.pid!;
+      await waitFor("the file name's completion", () => this.desktop.showsPopup(pid));
+      await this.desktop.xdotool("key", "Escape");
+      await waitFor("the completion to close", async () => !(await this.desktop.showsPopup(pid)));
+    }
     await this.desktop.xdotool("key", key);
     await waitFor(`the dialog "${dialog.title}" to close`, async () => {
       const open = await this.dialogs();
       if (!open.some(({ id }) => id === dialog.id)) return true;
       const replaceQuestion = open.find(({ id }) => !others.has(id));
-      if (replaceQuestion) await this.desktop.xdotool("key", "alt+y");
+      if (!replaceQuestion) return false;
+      // Once, and only when it has the keyboard: a second press would go into the file name.
+      if (!(await this.desktop.tryFocus(replaceQuestion))) return false;
+      others.add(replaceQuestion.id);
+      await this.desktop.xdotool("key", "alt+y");
     });
     // The answer may bring up a message box at any moment, which then keeps the keyboard.
     await waitFor(

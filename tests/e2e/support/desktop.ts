@@ -57,6 +57,24 @@ export class Desktop {
     return [...rows].map(([, id, title]) => ({ id: id!, title: title! }));
   }
 
+  /**
+   * Whether the program shows a popup, such as a file name's completions: one has the keyboard
+   * while it is up, whichever window has the focus.
+   */
+  async showsPopup(pid: number) {
+    let ids: string[];
+    try {
+      ids = (await this.xdotool("search", "--onlyvisible", "--pid", pid)).trim().split("\n");
+    } catch {
+      return false; // xdotool fails when it finds none
+    }
+    for (const id of ids) {
+      const info = await this.run("xwininfo", "-id", id).catch(() => "");
+      if (info.includes("Override Redirect State: yes")) return true;
+    }
+    return false;
+  }
+
   async hasWindow({ id }: NativeWindow) {
     return (await this.windows()).some((window) => window.id === id);
   }
