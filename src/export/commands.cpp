@@ -1,8 +1,10 @@
 #include "export/commands.h"
 
+#include <cmath>
 #include <utility>
 
 #include "export/ffmpeg_command.h"
+#include "export/graph/clip_plan.h"
 #include "export/monitor.h"
 #include "export/prepare.h"
 #include "utils/log.h"
@@ -39,13 +41,16 @@ Result<void> export_video(AppHandle& app, ExportState& state, const KivoProject&
   command->args = export_arguments(prepared->graph, config, output->path(), prepared->script);
   log_line("FFmpeg Command: {}", quoted_command(*command));
 
-  command->args.insert(command->args.end(), {"-progress", "pipe:2"});
+  // Its verbose level also says when the last frame has gone to the encoder.
+  command->args.insert(command->args.end(), {"-progress", "pipe:2", "-v", "verbose"});
   command->keeps_freed_memory = true;
   auto child = ChildProcess::spawn(*command);
   if (!child) return fail("Failed to start ffmpeg: {}", child.error());
 
-  MonitoredExport running{child->take_stderr(), prepared->graph.total_seconds, prepared->script,
-                          config.output_path};
+  const double total_seconds = prepared->graph.total_seconds;
+  const auto total_ms = static_cast<std::uint64_t>(std::llround(total_seconds * 1000));
+  MonitoredExport running{child->take_stderr(), total_seconds, frame_at(total_ms, config.fps),
+                          prepared->script, config.output_path};
   ExportState::Monitor monitor([&app, &state, running = std::move(running)](auto id) {
     monitor_export_progress(app, state, id, running);
   });

@@ -48,11 +48,12 @@ struct Outcome {
 Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                         const MonitoredExport& running) {
   LineReader lines(running.output);
+  ProgressTracker tracker(running.total_seconds, running.total_frames);
   Outcome outcome;
   while (const auto line = lines.next()) {
     outcome.unfinished = outcome.unfinished || reports_unfinished_file(*line);
     const auto time = find_time_text(*line);
-    const auto progress = time ? progress_at(*time, running.total_seconds) : std::nullopt;
+    const auto progress = tracker.read(*line);
     {
       ExportState::Slot slot(state);
       if (!slot.holds(id)) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 
 #include "export/export_state.h"
@@ -12,6 +13,8 @@ struct MonitoredExport {
   /// ffmpeg's error output, which carries its log and its progress report.
   Descriptor output;
   double total_seconds = 0;
+  /// Of the video; 0 when not known.
+  std::int64_t total_frames = 0;
   std::filesystem::path script;
   /// The file that the user chose, which the draft replaces.
   std::string target;

@@ -26,11 +26,36 @@ std::optional<double> parse_ffmpeg_time(std::string_view text) {
   return *hours * 3600 + *minutes * 60 + *seconds;
 }
 
-std::optional<ExportProgress> progress_at(std::string_view time_text, double total_seconds) {
-  const auto seconds = parse_ffmpeg_time(time_text);
+std::optional<std::int64_t> find_frame_count(std::string_view line) {
+  constexpr std::string_view marker = "frame=";
+  if (const std::size_t last_return = line.rfind('\r'); last_return != std::string_view::npos) {
+    line.remove_prefix(last_return + 1);
+  }
+  if (!line.starts_with(marker)) return std::nullopt;
+  // The status line pads the count and goes on after it.
+  line.remove_prefix(marker.size());
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+  const auto count = parse_number<std::int64_t>(line.substr(0, line.find(' ')));
+  if (!count || *count < 0) return std::nullopt;
+  return count;
+}
+
+std::optional<ExportProgress> ProgressTracker::read(std::string_view line) {
+  if (line == no_more_frames_line) {
+    has_all_frames_ = true;
+    return ExportProgress{1, last_time_};
+  }
+  if (const auto count = find_frame_count(line)) frames_ = count;
+  const auto time_text = find_time_text(line);
+  const auto seconds = time_text ? parse_ffmpeg_time(*time_text) : std::nullopt;
   // Until it has written a frame, ffmpeg may report its "no time" value as -577014:32:22.77.
   if (!seconds || *seconds < 0) return std::nullopt;
-  return ExportProgress{std::min(1.0, *seconds / total_seconds), std::string(time_text)};
+  last_time_ = *time_text;
+  const double share = has_all_frames_ ? 1
+                       : frames_ && total_frames_ > 0
+                           ? static_cast<double>(*frames_) / static_cast<double>(total_frames_)
+                           : *seconds / total_seconds_;
+  return ExportProgress{std::min(1.0, share), last_time_};
 }
 
 namespace {

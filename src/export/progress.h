@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,8 +41,39 @@ std::optional<std::string_view> find_time_text(std::string_view line);
 /// The seconds of a text such as "00:01:05.5".
 std::optional<double> parse_ffmpeg_time(std::string_view text);
 
-/// Nothing for a text that is no time, such as "N/A".
-std::optional<ExportProgress> progress_at(std::string_view time_text, double total_seconds);
+/// The count of the video frames that ffmpeg has handed to the encoder, from its status line or the
+/// line "frame=N" of its progress report. The status line mostly ends in a carriage return alone,
+/// and then the report's first line follows it on the same line.
+std::optional<std::int64_t> find_frame_count(std::string_view line);
+
+/// What ffmpeg says, at its verbose level, once it has no more frames to hand to its encoders.
+inline constexpr std::string_view no_more_frames_line =
+    "No more output streams to write to, finishing.";
+
+/// Follows one export through ffmpeg's output.
+///
+/// The share of the work done is the share of the video's frames that have gone to the encoder.
+/// The time that ffmpeg reports is that of whichever output stream is furthest, and the sound can
+/// run far ahead of the picture, which is where the work is. The share is 1 once the last frame
+/// has gone in, or ffmpeg says that no more will; what remains is the encoder's last frames and
+/// the file's index, of which ffmpeg says nothing until they are done.
+class ProgressTracker {
+ public:
+  /// `total_frames` 0 counts by the time alone.
+  ProgressTracker(double total_seconds, std::int64_t total_frames)
+      : total_seconds_(total_seconds), total_frames_(total_frames) {}
+
+  /// The progress that a line tells of, if any: a line with a time that reads as one, or the line
+  /// that says that no more frames follow, with the last time.
+  std::optional<ExportProgress> read(std::string_view line);
+
+ private:
+  double total_seconds_;
+  std::int64_t total_frames_;
+  std::optional<std::int64_t> frames_;
+  bool has_all_frames_ = false;
+  std::string last_time_ = "00:00:00.00";
+};
 
 /// Why ffmpeg failed, from the lines of its log, which carry no level marks.
 class FailureReason {

@@ -5,7 +5,7 @@ import { DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo } from "../e2e/support/media";
-import { runProgram } from "../e2e/support/system";
+import { runProgram, waitFor } from "../e2e/support/system";
 import { ENCODER_ARGS, FPS, exportProject, runReference } from "./support/exporting";
 import { median, report } from "./support/report";
 
@@ -54,6 +54,66 @@ async function projectOf(cuts: Cut[], captions: Caption[] = [], look: Partial<Ki
 async function exportCuts(cuts: Cut[], captions: Caption[] = [], look: Partial<KivoClip> = {}) {
   const { project, seconds } = await projectOf(cuts, captions, look);
   return exportProject(app, project, seconds, outputPath);
+}
+
+/**
+ * A realistic edit: three 1080p sources with sound cut one after the other, a fourth in a picture
+ * in picture, and a title. Gives the longest stretch without news of the export's progress (from
+ * the command, through each "export-progress", to the closing event) as a share of its time.
+ */
+async function longestSilence(seconds: number) {
+  const sources: string[] = [];
+  for (const [index, pattern] of [
+    "testsrc2",
+    "mandelbrot",
+    "smptehdbars",
+    "rgbtestsrc",
+  ].entries()) {
+    const path = app.path(`edit-source-${index}.mp4`);
+    await ffmpeg(
+      ...["-f", "lavfi", "-i", `${pattern}=s=1920x1080:r=30`, "-f", "lavfi"],
+      ...["-i", `sine=${300 + index * 100}`, "-t", seconds, "-c:v", "libx264"],
+      ...["-preset", "veryfast", "-pix_fmt", "yuv420p", "-c:a", "aac", path],
+    );
+    sources.push(path);
+  }
+  const project = await app.invoke<KivoProject>("project_new_default");
+  sources.forEach((path, index) =>
+    project.assets.push({ id: `edit-${index}`, path, added_at_ms: 0, has_audio: true }),
+  );
+  const track = (kind: string) => project.timeline.tracks.find((each) => each.kind === kind)!;
+  const partMs = Math.round((seconds * 1000) / 3);
+  for (let index = 0; index < 3; index++) {
+    track("video").clips.push({
+      ...{ id: `cut-${index}`, asset_id: `edit-${index}`, start_ms: index * partMs },
+      ...{ duration_ms: partMs, in_ms: 1000, layout: { x: 0, y: 0, w: 1, h: 1 } },
+    });
+  }
+  track("pip").clips.push({
+    ...{ id: "inset", asset_id: "edit-3", start_ms: 2000, duration_ms: seconds * 1000 - 4000 },
+    ...{ in_ms: 0, layout: { x: 0.6, y: 0.6, w: 0.35, h: 0.35 } },
+  });
+  track("text").clips.push({
+    ...{ id: "title", asset_id: "builtin:text:static-subtitle", start_ms: 0, duration_ms: 5000 },
+    ...{ in_ms: 0, content: "A Title" },
+  });
+
+  const news = await app.page.evaluateHandle(async () => {
+    const times: { atMs: number; event: string }[] = [];
+    for (const event of ["export-progress", "export-finished", "export-error"]) {
+      await window.kivo.listen(event, () => times.push({ atMs: performance.now(), event }));
+    }
+    return times;
+  });
+  const config = { output_path: outputPath, width: 1920, height: 1080, fps: FPS, crf: 23 };
+  const startMs = await app.page.evaluate(() => performance.now());
+  await app.invoke("export_video", { project, config });
+  const hasEnded = async () =>
+    (await news.jsonValue()).some(({ event }) => event !== "export-progress");
+  await waitFor("the export", hasEnded, 600_000);
+  const times = [startMs, ...(await news.jsonValue()).map(({ atMs }) => atMs)];
+  const gaps = times.slice(1).map((atMs, index) => atMs - times[index]!);
+  return Math.max(...gaps) / (times.at(-1)! - startMs);
 }
 
 /** Plain ffmpeg's one-input way of joining cuts. */
@@ -160,6 +220,8 @@ try {
       ...ENCODER_ARGS,
       outputPath,
     ]);
+  report("40 s edit of 4 sources: longest silence / export time", await longestSilence(40));
+
   const timeRatios = [];
   const meltRatios = [];
   let two = { ms: 0, peak: 0 };

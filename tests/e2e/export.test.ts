@@ -92,12 +92,13 @@ function mountSmallFolder(name: string, options: string) {
   return folder;
 }
 
+/** Until the dialog shows a share and a time past the first frame. */
 const waitForProgress = () =>
-  app.page.waitForFunction(
-    () =>
-      parseFloat(document.querySelector<HTMLElement>(".export-progress-fill")?.style.width ?? "") >
-      0,
-  );
+  app.page.waitForFunction(() => {
+    const width = document.querySelector<HTMLElement>(".export-progress-fill")?.style.width;
+    const note = document.querySelector<HTMLElement>(".export-note")?.innerText ?? "";
+    return parseFloat(width ?? "") > 0 && /\d/.test(note) && !note.includes("00:00:00.00");
+  });
 
 /** Whether a horizontal band of the frame, given in fractions of its height, has white in it. */
 function hasWhite(frame: Awaited<ReturnType<typeof decodeFrame>>, top: number, bottom: number) {
@@ -188,6 +189,49 @@ test("a running export shows its progress, and cancelling returns to the setting
   await acknowledge("Export cancelled.");
   await app.click(".export-modal ::-p-text(Close)");
   await app.page.waitForSelector(".export-modal", { hidden: true });
+});
+
+/** What the dialog's note has said, with when, from the next export on. */
+async function recordNotes() {
+  return app.page.evaluateHandle(() => {
+    const notes: { atMs: number; stage: string; text: string }[] = [];
+    new MutationObserver(() => {
+      const note = document.querySelector<HTMLElement>(".export-note[data-stage]");
+      if (note && note.innerText !== notes.at(-1)?.text) {
+        notes.push({ atMs: performance.now(), stage: note.dataset.stage!, text: note.innerText });
+      }
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    return notes;
+  });
+}
+
+test("the dialog says what it does before the first percentage and after the last", async () => {
+  // A full-size moving picture gives the encoder work, and it takes its last frames a while.
+  const path = await makeVideo(app.path("busy.mp4"), {
+    video: "testsrc2=s=1920x1080:r=30",
+    seconds: 6,
+  });
+  const clip = sampleClip("busy", 0, 6000, { layout: centredLayout(1, 1) });
+  const assets = [{ id: clip.asset_id, path, added_at_ms: 1, has_audio: true }];
+  await openProject(app, { ...sampleProject(sampleTrack("video", [clip])), assets });
+  const notes = await recordNotes();
+  await openDialog();
+  await startExport(app.path("busy-out.mp4"));
+  await acknowledge("Export completed.");
+
+  const said = await notes.jsonValue();
+  const encoding = said.filter(({ stage }) => stage === "encoding");
+  expect(said.map(({ stage }) => stage)).toEqual([
+    "preparing",
+    ...encoding.map(() => "encoding"),
+    "finishing",
+  ]);
+  expect([said[0]!.text, said.at(-1)!.text]).toEqual(["Preparing…", "Finishing the file…"]);
+
+  // The share rises in steps as the frames are encoded, and never goes back.
+  const percents = encoding.map(({ text }) => Number(/\((\d+)%\)$/.exec(text)![1]));
+  expect(percents).toEqual([...percents].sort((left, right) => left - right));
+  expect(new Set(percents).size).toBeGreaterThanOrEqual(3);
 });
 
 const endings: [how: string, end: () => Promise<unknown>, message: string | RegExp][] = [

@@ -8,7 +8,20 @@ import type { KivoProject } from "../model/types";
 import { useStableCallback } from "./useStableCallback";
 import { useWorkOfEarlierPage } from "./useWorkOfEarlierPage";
 
-const NOTHING_DONE: ExportProgress = { percent: 0, time_str: "00:00:00.00" };
+/** A running export that the page shows, with its last progress; none before the first. */
+export interface ShownExport {
+  progress: ExportProgress | null;
+}
+
+export type ExportStage = "preparing" | "encoding" | "finishing";
+
+/**
+ * Before FFmpeg has reported any frame it opens its sources and fills its filters; once every frame
+ * has gone to the encoder, the encoder's last frames and the file's index remain, which it does not
+ * report until they are done.
+ */
+export const exportStage = ({ progress }: ShownExport): ExportStage =>
+  !progress ? "preparing" : progress.percent >= 1 ? "finishing" : "encoding";
 
 const failureText = (error: unknown) =>
   translateWithFallback("export.failed", { error: errorToText(error) });
@@ -18,31 +31,31 @@ const isShown = (progress: ExportProgress) => !progress.time_str.startsWith("-")
 
 /**
  * Runs one export at a time. A page that comes in while an export runs, after a reload, shows that
- * one as if it had started it, and asks `onResumed` to open the dialog. `progress` is null while
- * no export is shown.
+ * one as if it had started it, and asks `onResumed` to open the dialog. `shown` is null while no
+ * export is shown.
  */
 export function useExport(onFinished: () => void, onResumed: () => void) {
-  const [progress, setProgress] = useState<ExportProgress | null>(null);
-  // Ahead of `progress`, which the events read only after the next render.
+  const [shown, setShown] = useState<ShownExport | null>(null);
+  // Ahead of `shown`, which the events read only after the next render.
   const isShowing = useRef(false);
   const isStarting = useRef(false);
   const started = useRef<Promise<unknown>>(null);
 
   const finish = useStableCallback(onFinished);
-  const show = useStableCallback((reached: ExportProgress) => {
+  const show = useStableCallback((progress: ExportProgress | null) => {
     if (!isShowing.current) onResumed();
     isShowing.current = true;
-    setProgress(reached);
+    setShown({ progress });
   });
 
   const noteEnd = useWorkOfEarlierPage(exportStatus, (status) => {
     if (!status.running) return;
-    show(status.progress && isShown(status.progress) ? status.progress : NOTHING_DONE);
+    show(status.progress && isShown(status.progress) ? status.progress : null);
   });
 
   const stop = useStableCallback((message: string) => {
     isShowing.current = false;
-    setProgress(null);
+    setShown(null);
     alert(message);
   });
 
@@ -78,7 +91,7 @@ export function useExport(onFinished: () => void, onResumed: () => void) {
       const outputPath = await pickSavePath(filter, "export.mp4");
       if (!outputPath) return;
       isShowing.current = true;
-      setProgress(NOTHING_DONE);
+      setShown({ progress: null });
       started.current = exportVideo(project, exportConfigFor(project, settings, outputPath));
       await started.current;
     } catch (error) {
@@ -99,5 +112,5 @@ export function useExport(onFinished: () => void, onResumed: () => void) {
     }
   }
 
-  return { progress, handleExport, handleCancel };
+  return { shown, handleExport, handleCancel };
 }

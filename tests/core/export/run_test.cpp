@@ -1,6 +1,7 @@
 #include <future>
 #include <list>
 
+#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
 #include "export/commands.h"
@@ -68,13 +69,19 @@ class ExportRun : public RenderingTest {
   std::optional<ExportState> state{std::in_place};
 };
 
-TEST_F(ExportRun, ProgressRisesToTheEndAndTheScriptIsDeleted) {
+TEST_F(ExportRun, ProgressRisesToAllTheFramesAndTheScriptIsDeleted) {
   const RecordingApp& app = start(blank(5000));
   EXPECT_EQ(wait_for_end(app).payload, "null");
   shut_down();
   EXPECT_THAT(closing_events(app), ElementsAre("export-finished"));
+  std::vector<double> shares;
+  for (const Event& event : app.events()) {
+    if (event.name == "export-progress")
+      shares.push_back(nlohmann::json::parse(event.payload)["percent"]);
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(shares));
   EXPECT_THAT(app.events().end()[-2].payload,
-              testing::MatchesRegex(R"(\{"percent":0\.9[0-9]*,"time_str":"00:00:04\.[0-9]+"\})"));
+              testing::MatchesRegex(R"(\{"percent":1\.0,"time_str":"00:00:0[45]\.[0-9]+"\})"));
   EXPECT_THAT(temporary_files(), IsEmpty());
 }
 
@@ -263,12 +270,14 @@ TEST_F(ExportRun, RaceOfTwoStartsLetsOneRun) {
 /// finds the draft's path in $1.
 class ExportMonitor : public ExportRun {
  protected:
-  RecordingApp& monitor(const std::string& script) {
+  /// Of 10 seconds, and of `total_frames` unless that is 0.
+  RecordingApp& monitor(const std::string& script, std::int64_t total_frames = 0) {
     RecordingApp& app = apps.emplace_back();
     Draft output = must(Draft::beside(config.output_path));
     ChildProcess child =
         must(ChildProcess::spawn({"sh", {"-c", script, "sh", output.path().string()}}));
-    MonitoredExport running{child.take_stderr(), 10, sandbox / "gone.txt", config.output_path};
+    MonitoredExport running{child.take_stderr(), 10, total_frames, sandbox / "gone.txt",
+                            config.output_path};
     ExportState::Monitor body([&app, &state = *state, running = std::move(running)](auto id) {
       monitor_export_progress(app, state, id, running);
     });
@@ -295,6 +304,30 @@ TEST_F(ExportMonitor, EveryLineWithATimeBecomesAnEvent) {
                                     R"({"percent":0.05,"time_str":"-00:00:00.5"})",
                                     R"({"percent":1.0,"time_str":"00:00:12.00"})",
                                     R"("FFmpeg exited with code: 3")"));
+}
+
+TEST_F(ExportMonitor, TheShareFollowsTheVideosFramesAndIsWholeOnceNoMoreFollow) {
+  // As ffmpeg reports it: its status line, ending in a carriage return, runs on into the report.
+  const std::string output =
+      sandbox.write("output",
+                    "frame=   25 fps=12 q=29.0 size=256kB time=00:00:09.00 speed=1x    \rframe=25\n"
+                    "fps=12.5\nout_time=00:00:09.000000\nprogress=continue\n"
+                    "frame=   90 fps=30 q=29.0 size=512kB time=00:00:10.00 speed=1x    \rframe=90\n"
+                    "out_time=00:00:10.000000\n"
+                    "No more output streams to write to, finishing.\n"
+                    "frame=   97 fps=30 q=-1.0 Lsize=600kB time=00:00:10.01 speed=1x\nframe=97\n"
+                    "out_time=00:00:10.010000\nprogress=end\n");
+  const RecordingApp& app = monitor("cat " + output + " >&2", 100);
+  wait_for_end(app);
+  std::vector<std::string> payloads;
+  for (const Event& event : app.events()) payloads.push_back(event.payload);
+  EXPECT_THAT(payloads, ElementsAre(R"({"percent":0.25,"time_str":"00:00:09.00"})",
+                                    R"({"percent":0.25,"time_str":"00:00:09.000000"})",
+                                    R"({"percent":0.9,"time_str":"00:00:10.00"})",
+                                    R"({"percent":0.9,"time_str":"00:00:10.000000"})",
+                                    R"({"percent":1.0,"time_str":"00:00:10.000000"})",
+                                    R"({"percent":1.0,"time_str":"00:00:10.01"})",
+                                    R"({"percent":1.0,"time_str":"00:00:10.010000"})", "null"));
 }
 
 TEST_F(ExportMonitor, ADiskThatFillsUpAtTheEndIsAnErrorThatSaysSo) {

@@ -1,10 +1,9 @@
 import "./export.css";
 import { memo, useEffect, useState } from "react";
-import type { ExportProgress } from "../../bridge/export";
 import { useI18n } from "../../i18n/I18nProvider";
 import { DEFAULT_EXPORT_SETTINGS } from "../../model/exportSettings";
 import type { KivoProject } from "../../model/types";
-import { useExport } from "../../state/useExport";
+import { exportStage, type ShownExport, useExport } from "../../state/useExport";
 import { Modal, ModalButton, ModalHeader } from "../common/Modal";
 import { ExportSettingsForm } from "./ExportSettingsForm";
 
@@ -28,10 +27,10 @@ export const ExportModal = memo(function ExportModal({
 }: ExportModalProps) {
   const { t } = useI18n();
   const [settings, setSettings] = useState(DEFAULT_EXPORT_SETTINGS);
-  const { progress, handleExport, handleCancel } = useExport(onClose, onOpen);
+  const { shown, handleExport, handleCancel } = useExport(onClose, onOpen);
 
   // Without a project there are no settings to go back to.
-  const hasNothingToShow = !progress && !project;
+  const hasNothingToShow = !shown && !project;
   useEffect(() => {
     if (isOpen && hasNothingToShow) onClose();
   }, [isOpen, hasNothingToShow, onClose]);
@@ -40,8 +39,8 @@ export const ExportModal = memo(function ExportModal({
   return (
     <Modal label={t("export.title")} className="export-modal" unblurred>
       <ModalHeader title={t("export.title")} />
-      {progress ? (
-        <ProgressView progress={progress} onCancel={handleCancel} />
+      {shown ? (
+        <ProgressView shown={shown} onCancel={handleCancel} />
       ) : (
         project && (
           <>
@@ -59,19 +58,28 @@ export const ExportModal = memo(function ExportModal({
   );
 });
 
-function ProgressView({ progress, onCancel }: { progress: ExportProgress; onCancel: () => void }) {
+function ProgressView({ shown, onCancel }: { shown: ShownExport; onCancel: () => void }) {
   const { t } = useI18n();
-  const percent = Math.round(progress.percent * 100);
+  const stage = exportStage(shown);
+  const share = shown.progress ? Math.min(1, shown.progress.percent) : 0;
+  const percent = Math.round(share * 100);
   // FFmpeg counts microseconds; hundredths are all a reader can follow.
-  const time = progress.time_str.replace(/(\.\d\d)\d+$/, "$1");
+  const time = shown.progress?.time_str.replace(/(\.\d\d)\d+$/, "$1") ?? "";
+  const note = {
+    preparing: () => t("export.progress.preparing"),
+    encoding: () => t("export.progress.elapsed", { time, percent }),
+    finishing: () => t("export.progress.finishing"),
+  }[stage]();
   return (
     <>
       <div className="app-modal-body export-progress">
         {t("export.progress.title")}
         <div className="export-progress-bar" role="progressbar" aria-valuenow={percent}>
-          <div className="export-progress-fill" style={{ width: `${progress.percent * 100}%` }} />
+          <div className="export-progress-fill" style={{ width: `${share * 100}%` }} />
         </div>
-        <div className="export-note">{t("export.progress.elapsed", { time, percent })}</div>
+        <div className="export-note" data-stage={stage}>
+          {note}
+        </div>
       </div>
       <div className="app-modal-actions">
         <ModalButton variant="danger" onClick={onCancel}>

@@ -126,6 +126,8 @@ export const ar: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "جارٍ التصدير...",
+  "export.progress.preparing": "جارٍ التحضير…",
+  "export.progress.finishing": "جارٍ إنهاء الملف…",
   "export.progress.elapsed": "الوقت المنقضي: {time} ({percent}%)",
 
   "account.status.authenticated": "تم تسجيل الدخول",

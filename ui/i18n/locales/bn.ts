@@ -127,6 +127,8 @@ export const bn: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "এক্সপোর্ট হচ্ছে...",
+  "export.progress.preparing": "প্রস্তুত হচ্ছে…",
+  "export.progress.finishing": "ফাইলটি শেষ করা হচ্ছে…",
   "export.progress.elapsed": "অতিবাহিত সময়: {time} ({percent}%)",
 
   "account.status.authenticated": "সাইন ইন করা আছে",

@@ -130,6 +130,8 @@ export const de: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Export läuft...",
+  "export.progress.preparing": "Wird vorbereitet…",
+  "export.progress.finishing": "Datei wird abgeschlossen…",
   "export.progress.elapsed": "Verstrichen: {time} ({percent} %)",
 
   "account.status.authenticated": "Angemeldet",

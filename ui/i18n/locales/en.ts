@@ -126,6 +126,8 @@ export const en = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Exporting...",
+  "export.progress.preparing": "Preparing…",
+  "export.progress.finishing": "Finishing the file…",
   "export.progress.elapsed": "Elapsed: {time} ({percent}%)",
 
   "account.status.authenticated": "Signed in",

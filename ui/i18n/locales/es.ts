@@ -130,6 +130,8 @@ export const es: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Exportando...",
+  "export.progress.preparing": "Preparando…",
+  "export.progress.finishing": "Terminando el archivo…",
   "export.progress.elapsed": "Transcurrido: {time} ({percent} %)",
 
   "account.status.authenticated": "Sesión iniciada",

@@ -127,6 +127,8 @@ export const fa: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "در حال خروجی گرفتن...",
+  "export.progress.preparing": "در حال آماده\u200cسازی…",
+  "export.progress.finishing": "در حال تکمیل فایل…",
   "export.progress.elapsed": "زمان سپری‌شده: {time} ({percent}%)",
 
   "account.status.authenticated": "وارد شده‌اید",

@@ -130,6 +130,8 @@ export const fr: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Exportation...",
+  "export.progress.preparing": "Préparation…",
+  "export.progress.finishing": "Finalisation du fichier…",
   "export.progress.elapsed": "Temps écoulé : {time} ({percent} %)",
 
   "account.status.authenticated": "Connecté",

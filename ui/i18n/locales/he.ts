@@ -126,6 +126,8 @@ export const he: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "הייצוא מתבצע...",
+  "export.progress.preparing": "בהכנה…",
+  "export.progress.finishing": "משלים את הקובץ…",
   "export.progress.elapsed": "זמן שחלף: {time} ({percent}%)",
 
   "account.status.authenticated": "מחובר",

@@ -128,6 +128,8 @@ export const hi: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "एक्सपोर्ट हो रहा है...",
+  "export.progress.preparing": "तैयारी हो रही है…",
+  "export.progress.finishing": "फ़ाइल पूरी की जा रही है…",
   "export.progress.elapsed": "बीता समय: {time} ({percent}%)",
 
   "account.status.authenticated": "साइन इन हैं",

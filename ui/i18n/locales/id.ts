@@ -127,6 +127,8 @@ export const id: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Mengekspor...",
+  "export.progress.preparing": "Menyiapkan…",
+  "export.progress.finishing": "Menyelesaikan berkas…",
   "export.progress.elapsed": "Waktu berjalan: {time} ({percent}%)",
 
   "account.status.authenticated": "Sudah masuk",

@@ -130,6 +130,8 @@ export const it: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Esportazione...",
+  "export.progress.preparing": "Preparazione…",
+  "export.progress.finishing": "Completamento del file…",
   "export.progress.elapsed": "Tempo trascorso: {time} ({percent}%)",
 
   "account.status.authenticated": "Connesso",

@@ -129,6 +129,8 @@ export const ja: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "書き出し中...",
+  "export.progress.preparing": "準備中…",
+  "export.progress.finishing": "ファイルを仕上げています…",
   "export.progress.elapsed": "経過時間：{time}（{percent}%）",
 
   "account.status.authenticated": "ログイン済み",

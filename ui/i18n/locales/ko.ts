@@ -128,6 +128,8 @@ export const ko: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "내보내는 중...",
+  "export.progress.preparing": "준비 중…",
+  "export.progress.finishing": "파일을 마무리하는 중…",
   "export.progress.elapsed": "경과 시간: {time} ({percent}%)",
 
   "account.status.authenticated": "로그인됨",

@@ -127,6 +127,8 @@ export const ms: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Mengeksport...",
+  "export.progress.preparing": "Menyediakan…",
+  "export.progress.finishing": "Menyiapkan fail…",
   "export.progress.elapsed": "Masa berlalu: {time} ({percent}%)",
 
   "account.status.authenticated": "Sudah log masuk",

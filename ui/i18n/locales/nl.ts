@@ -131,6 +131,8 @@ export const nl: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Exporteren...",
+  "export.progress.preparing": "Voorbereiden…",
+  "export.progress.finishing": "Bestand afronden…",
   "export.progress.elapsed": "Verstreken: {time} ({percent}%)",
 
   "account.status.authenticated": "Aangemeld",

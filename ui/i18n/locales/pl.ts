@@ -127,6 +127,8 @@ export const pl: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Eksportowanie...",
+  "export.progress.preparing": "Przygotowywanie…",
+  "export.progress.finishing": "Kończenie pliku…",
   "export.progress.elapsed": "Upłynęło: {time} ({percent}%)",
 
   "account.status.authenticated": "Zalogowano",

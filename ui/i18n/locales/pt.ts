@@ -131,6 +131,8 @@ export const pt: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "A exportar...",
+  "export.progress.preparing": "A preparar…",
+  "export.progress.finishing": "A concluir o ficheiro…",
   "export.progress.elapsed": "Decorrido: {time} ({percent}%)",
 
   "account.status.authenticated": "Sessão iniciada",

@@ -71,6 +71,8 @@ export const pt_BR: Dictionary = {
   "export.failed": "Falha na exportação: {error}",
   "export.frameRate": "Taxa de quadros",
   "export.progress.title": "Exportando...",
+  "export.progress.preparing": "Preparando…",
+  "export.progress.finishing": "Finalizando o arquivo…",
 
   "account.status.authenticated": "Conectado",
   "account.status.logging_in": "Entrando",

@@ -130,6 +130,8 @@ export const ru: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Экспорт...",
+  "export.progress.preparing": "Подготовка…",
+  "export.progress.finishing": "Завершение файла…",
   "export.progress.elapsed": "Прошло: {time} ({percent}%)",
 
   "account.status.authenticated": "Вход выполнен",

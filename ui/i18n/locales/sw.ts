@@ -127,6 +127,8 @@ export const sw: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Inahamisha...",
+  "export.progress.preparing": "Inaandaa…",
+  "export.progress.finishing": "Inakamilisha faili…",
   "export.progress.elapsed": "Muda uliopita: {time} ({percent}%)",
 
   "account.status.authenticated": "Umeingia",

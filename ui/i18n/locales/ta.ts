@@ -127,6 +127,8 @@ export const ta: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "ஏற்றுமதியாகிறது...",
+  "export.progress.preparing": "தயாராகிறது…",
+  "export.progress.finishing": "கோப்பை நிறைவு செய்கிறது…",
   "export.progress.elapsed": "கடந்த நேரம்: {time} ({percent}%)",
 
   "account.status.authenticated": "உள்நுழைந்தீர்கள்",

@@ -126,6 +126,8 @@ export const th: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "กำลังส่งออก...",
+  "export.progress.preparing": "กำลังเตรียม…",
+  "export.progress.finishing": "กำลังเขียนไฟล์ให้เสร็จ…",
   "export.progress.elapsed": "เวลาที่ผ่านไป: {time} ({percent}%)",
 
   "account.status.authenticated": "เข้าสู่ระบบแล้ว",

@@ -130,6 +130,8 @@ export const tl: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Ine-export...",
+  "export.progress.preparing": "Inihahanda…",
+  "export.progress.finishing": "Tinatapos ang file…",
   "export.progress.elapsed": "Lumipas: {time} ({percent}%)",
 
   "account.status.authenticated": "Naka-sign in",

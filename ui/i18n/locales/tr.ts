@@ -130,6 +130,8 @@ export const tr: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Dışa aktarılıyor...",
+  "export.progress.preparing": "Hazırlanıyor…",
+  "export.progress.finishing": "Dosya tamamlanıyor…",
   "export.progress.elapsed": "Geçen süre: {time} (%{percent})",
 
   "account.status.authenticated": "Oturum açık",

@@ -130,6 +130,8 @@ export const uk: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Експортування...",
+  "export.progress.preparing": "Підготовка…",
+  "export.progress.finishing": "Завершення файлу…",
   "export.progress.elapsed": "Минуло: {time} ({percent}%)",
 
   "account.status.authenticated": "Вхід виконано",

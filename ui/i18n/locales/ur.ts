@@ -127,6 +127,8 @@ export const ur: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "برآمد جاری ہے...",
+  "export.progress.preparing": "تیاری ہو رہی ہے…",
+  "export.progress.finishing": "فائل مکمل کی جا رہی ہے…",
   "export.progress.elapsed": "گزرا وقت: {time} ({percent}%)",
 
   "account.status.authenticated": "سائن اِن ہیں",

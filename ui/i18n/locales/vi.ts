@@ -126,6 +126,8 @@ export const vi: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "Đang xuất...",
+  "export.progress.preparing": "Đang chuẩn bị…",
+  "export.progress.finishing": "Đang hoàn tất tệp…",
   "export.progress.elapsed": "Đã chạy: {time} ({percent}%)",
 
   "account.status.authenticated": "Đã đăng nhập",

@@ -125,6 +125,8 @@ export const zh_CN: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "正在导出…",
+  "export.progress.preparing": "正在准备…",
+  "export.progress.finishing": "正在完成文件…",
   "export.progress.elapsed": "已用时：{time}（{percent}%）",
 
   "account.status.authenticated": "已登录",

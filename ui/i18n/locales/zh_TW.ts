@@ -120,6 +120,8 @@ export const zh_TW: Dictionary = {
   "export.preset.720p": "720p",
   "export.preset.480p": "480p",
   "export.progress.title": "正在匯出…",
+  "export.progress.preparing": "正在準備…",
+  "export.progress.finishing": "正在完成檔案…",
   "export.progress.elapsed": "經過時間：{time}（{percent}%）",
 
   "account.status.authenticated": "已登入",
