@@ -38,6 +38,8 @@ interface Times {
   clipsMs: number;
   /** To the first frame in which every clip has its thumbnail and none is loading. */
   filledMs: number;
+  /** To the first frame in which the preview shows a picture, not black. */
+  pictureMs: number;
 }
 
 /** Presses Edit on a work in a fresh page and times what the page draws after it. */
@@ -49,14 +51,25 @@ async function reopen(name: string, clipCount: number): Promise<Times> {
     Object.assign(window, { reopenTimes: times });
     addEventListener("click", (event) => (times.pressMs ??= event.timeStamp), { capture: true });
     let framesWithClips = 0;
+    const probe = document.createElement("canvas").getContext("2d", { willReadFrequently: true })!;
+    const showsPicture = () => {
+      const canvas = document.querySelector<HTMLCanvasElement>("canvas.preview-video");
+      if (!canvas || canvas.width === 0) return false;
+      // Through a copy: reading the canvas itself would change how the web view draws it.
+      probe.drawImage(canvas, canvas.width / 2, canvas.height / 2, 1, 1, 0, 0, 1, 1);
+      const [red, green, blue] = probe.getImageData(0, 0, 1, 1).data;
+      return red! + green! + blue! > 60;
+    };
     const frame = (nowMs: number) => {
       if (times.pressMs !== undefined && document.querySelector(".clip-block")) {
         if (++framesWithClips === 2) times.clipsMs = nowMs - times.pressMs;
         const thumbnails = document.querySelectorAll(".clip-thumbnail").length;
         if (thumbnails === clipCount && !document.querySelector(".clip-loading")) {
-          times.filledMs = nowMs - times.pressMs;
-          return;
+          times.filledMs ??= nowMs - times.pressMs;
         }
+        if (times.pictureMs === undefined && showsPicture())
+          times.pictureMs = nowMs - times.pressMs;
+        if (times.filledMs !== undefined && times.pictureMs !== undefined) return;
       }
       requestAnimationFrame(frame);
     };
@@ -70,7 +83,10 @@ async function reopen(name: string, clipCount: number): Promise<Times> {
     () =>
       app.page.evaluate(() => {
         const { reopenTimes } = window as unknown as { reopenTimes: Partial<Times> };
-        return reopenTimes.filledMs === undefined ? undefined : (reopenTimes as Times);
+        const { filledMs, pictureMs } = reopenTimes;
+        return filledMs === undefined || pictureMs === undefined
+          ? undefined
+          : (reopenTimes as Times);
       }),
     300_000,
   );
@@ -115,6 +131,13 @@ try {
   const againMs = median(again.map(({ filledMs }) => filledMs));
   report("12 clips of 4K: every clip filled in, thumbnails kept", againMs, { unit: "ms" });
   report("filled in with thumbnails kept / first open", againMs / first.filledMs, { atMost: 1 });
+  const footagePictureMs = median(again.map(({ pictureMs }) => pictureMs));
+  const smallPictureMs = median(small.map(({ pictureMs }) => pictureMs));
+  report("12 clips of 4K: to a picture in the preview", footagePictureMs, { unit: "ms" });
+  report("one small clip: to a picture in the preview", smallPictureMs, { unit: "ms" });
+  report("12 clips of 4K / one small clip, to a picture", footagePictureMs / smallPictureMs, {
+    atMost: 2,
+  });
 
   const folder = join(app.dataFolder, "thumbnails");
   const kept = readdirSync(folder).map((name) => join(folder, name));

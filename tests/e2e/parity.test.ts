@@ -32,15 +32,16 @@ const INSET = { x: 0.45, y: 0.2, w: 0.4, h: 0.5 };
 const CASE_MS = 200;
 const CASE_FRAMES = 6;
 
-const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, RIPPLES, GLOW, SCENE] = [
+const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, SQUARE_SD, RIPPLES, GLOW, SCENE] = [
   "tagged.mp4",
   "untagged-hd.mp4",
   "untagged-sd.mp4",
   "phone.mp4",
+  "square-sd.mp4",
   "ripples.png",
   "glow.png",
   "scene.mp4",
-].map((name) => app.path(name)) as [string, string, string, string, string, string, string];
+].map((name) => app.path(name)) as [string, string, string, string, string, string, string, string];
 
 /** Smooth, without symmetry, from dark to bright, and plainly different in every frame. */
 const WAVES =
@@ -91,6 +92,8 @@ beforeAll(async () => {
     makeImage(GLOW, "color=s=64x36,format=gbrap,geq=r=250:g=220:b=40:a='clip(8*X-120,0,255)'"),
   ]);
   await ffmpeg("-i", VIDEO, "-c", "copy", "-metadata:s:v", "rotate=90", PHONE);
+  // 4:3 in square pixels, which fits a 16:9 canvas in whole pixels.
+  await ffmpeg("-i", VIDEO, "-vf", "scale=480:360,setsar=1", "-crf", 12, ...BT709, SQUARE_SD);
 });
 
 type Layer = Partial<KivoClip>;
@@ -133,6 +136,9 @@ const LANDSCAPE_CASES: PictureCase[] = [
   ["HD video without colour tags", { asset_id: UNTAGGED_HD, in_ms: 1000 }],
   ["SD video without colour tags", { asset_id: UNTAGGED_SD, in_ms: 1100 }],
   ["a rotated phone video", { asset_id: PHONE, ...placed({ x: 0.35, w: 0.3 }) }],
+  // As a file from elsewhere may have them: the editor gives every picture clip a layout.
+  ["a clip without a layout", { asset_id: SQUARE_SD, in_ms: 1200, layout: undefined }],
+  ["a picture in picture without a layout", {}, { asset_id: SQUARE_SD, layout: undefined }],
   ...sceneCases(),
 ];
 

@@ -75,6 +75,20 @@ export function pipLayoutForSource(srcW: number, srcH: number, canvasW = 1920, c
   return centredLayout(w / 2, h / 2);
 }
 
+/**
+ * Where a picture clip without a layout of its own is shown, as the export places it: the whole
+ * source fitted into the canvas on the main track, into the centred half-size box above it.
+ */
+export function unplacedLayout(
+  onMainTrack: boolean,
+  srcW: number,
+  srcH: number,
+  canvasW: number,
+  canvasH: number,
+) {
+  return (onMainTrack ? fitLayoutToCanvas : pipLayoutForSource)(srcW, srcH, canvasW, canvasH);
+}
+
 /** Where 16:9 content sits inside a canvas of that ratio. */
 function contentRectForRatio(ratio: number): Rect {
   const { x, y, w, h } = fitLayoutToCanvas(WIDESCREEN_RATIO, 1, usableRatio(ratio), 1);

@@ -1,4 +1,4 @@
-import { WIDESCREEN_RATIO } from "../model/layout";
+import { unplacedLayout, WIDESCREEN_RATIO } from "../model/layout";
 import {
   boundsOf,
   centreOf,
@@ -10,12 +10,13 @@ import {
   letterbox,
 } from "../model/stage";
 import type { ClipLayout, KivoClip, Rect } from "../model/types";
-import { type Picture, smoothingFor } from "./slots";
+import { type Picture, pictureSize, smoothingFor } from "./slots";
 import { type Size, WebGLFilterProcessor } from "./WebGLFilterProcessor";
 
 interface Drawable {
   clip: KivoClip;
   picture: Picture;
+  onMainTrack: boolean;
 }
 
 const MIN_ROTATION = 0.001;
@@ -98,8 +99,10 @@ export class Compositor {
     };
   }
 
-  private drawClip({ clip, picture }: Drawable, viewport: Rect, logicalViewport: Rect) {
-    const { layout, video_adjustments: adjustments } = clip;
+  private drawClip(drawable: Drawable, viewport: Rect, logicalViewport: Rect) {
+    const { clip, picture } = drawable;
+    const adjustments = clip.video_adjustments;
+    const layout = clip.layout ?? this.unplaced(drawable, logicalViewport);
     if (!layout) return;
     const frame = layoutToFrame(layout, logicalViewport);
     const isRotated = Math.abs(frame.rotation) > MIN_ROTATION;
@@ -116,6 +119,11 @@ export class Compositor {
       const { x, y, w, h } = frame;
       place(this.ctx, source, layout, { ...frame, x: x - 0.5, y: y - 0.5, w: w + 1, h: h + 1 });
     }
+  }
+
+  private unplaced({ picture, onMainTrack }: Drawable, { w, h }: Rect) {
+    const [width, height] = pictureSize(picture);
+    return width > 0 && height > 0 ? unplacedLayout(onMainTrack, width, height, w, h) : undefined;
   }
 
   private drawRotated(picture: Picture, layout: ClipLayout, frame: Frame, viewport: Rect) {

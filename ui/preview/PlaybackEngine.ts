@@ -190,8 +190,8 @@ export class PlaybackEngine {
 
   /** Composing is the costly part of a frame, so it happens only when a picture has changed. */
   private renderFrame() {
-    const drawables = this.shown.flatMap(([{ picture, pictureVersion }, { clip }]) =>
-      picture ? [{ clip, picture, pictureVersion }] : [],
+    const drawables = this.shown.flatMap(([{ picture, pictureVersion }, { clip, track }]) =>
+      picture ? [{ clip, picture, pictureVersion, onMainTrack: track.kind === "video" }] : [],
     );
     const scene = drawables
       .map(({ clip, pictureVersion }) => `${clip.id}:${pictureVersion}`)
