@@ -106,12 +106,6 @@ Result<Conversion> convert(const ProcessCommand& command, double total_seconds,
   return conversion;
 }
 
-std::string last_line(std::string_view text) {
-  while (text.ends_with('\n')) text.remove_suffix(1);
-  const auto start = text.rfind('\n');
-  return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
-}
-
 Result<std::string> make_copy(std::string_view input_path, const fs::path& output,
                               const CopyPlan& plan, double total_seconds,
                               const std::function<void(double)>& report) {
@@ -135,7 +129,8 @@ Result<std::string> make_copy(std::string_view input_path, const fs::path& outpu
   if (!conversion->status.success() || !path_exists(part)) {
     std::ignore = remove_file(part);
     log_line("[FFmpeg Preview] 错误: {}", conversion->errors);
-    const std::string reason = last_line(conversion->errors);
+    const auto lines = split_lines(conversion->errors);
+    const std::string reason = lines.empty() ? "" : lines.back();
     return fail("ffmpeg failed to make a preview copy: {}",
                 reason.empty() ? wordless_failure(*command, conversion->status) : reason);
   }
