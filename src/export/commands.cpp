@@ -8,7 +8,8 @@
 #include "export/monitor.h"
 #include "export/prepare.h"
 #include "utils/log.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 

@@ -1,42 +1,17 @@
 #include "export/monitor.h"
 
-#include <optional>
 #include <string>
 #include <tuple>
-#include <utility>
 
 #include "export/progress.h"
 #include "platform/files.h"
 #include "utils/log.h"
 #include "utils/text.h"
-#include "utils/tools.h"
+#include "utils/tool_output.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {
-
-class LineReader {
- public:
-  explicit LineReader(const Descriptor& source) : source_(source) {}
-
-  /// Without its line end. A failed read counts as the end of the output.
-  std::optional<std::string> next() {
-    std::size_t end = pending_.find('\n');
-    while (end == std::string::npos && source_.read_some(pending_).value_or(false)) {
-      end = pending_.find('\n');
-    }
-    if (pending_.empty()) return std::nullopt;
-    if (end == std::string::npos) return std::exchange(pending_, {});
-
-    std::string line = pending_.substr(0, end);
-    pending_.erase(0, end + 1);
-    if (line.ends_with('\r')) line.pop_back();
-    return line;
-  }
-
- private:
-  const Descriptor& source_;
-  std::string pending_;
-};
 
 /// What ffmpeg has said about how it ends.
 struct Outcome {
@@ -47,7 +22,7 @@ struct Outcome {
 
 Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportId id,
                         const MonitoredExport& running) {
-  LineReader lines(running.output);
+  ToolOutputLines lines(running.output);
   ProgressTracker tracker(running.total_seconds, running.total_frames);
   Outcome outcome;
   while (const auto line = lines.next()) {

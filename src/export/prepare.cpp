@@ -13,6 +13,7 @@
 #include "platform/fonts.h"
 #include "utils/clock.h"
 #include "utils/log.h"
+#include "utils/text.h"
 
 namespace kivo {
 namespace {
@@ -65,6 +66,15 @@ fs::path unused_temp_file(const fs::path& folder, std::string_view stem, std::st
   }
 }
 
+/// A file that ffprobe cannot read gets the default facts, since ffmpeg then fails on it and its
+/// reason, such as "Invalid data found when processing input", is the one to show the user.
+SourceFacts facts_or_defaults(const std::string& path) {
+  auto facts = read_source_facts(path);
+  if (facts) return *facts;
+  log_line("[Export] Cannot probe {}, ffmpeg will say why: {}", path, trim(facts.error()));
+  return {};
+}
+
 /// Each probe waits for an ffprobe of its own, which for a slideshow of hundreds of photos added
 /// up to most of the wait before the export starts; so several run at once.
 std::map<std::string, SourceFacts> read_all_source_facts(const std::vector<std::string>& paths) {
@@ -72,7 +82,7 @@ std::map<std::string, SourceFacts> read_all_source_facts(const std::vector<std::
   std::atomic<std::size_t> next = 0;
   const auto probe_some = [&] {
     for (std::size_t i = next++; i < paths.size(); i = next++)
-      facts[i] = read_source_facts(paths[i]);
+      facts[i] = facts_or_defaults(paths[i]);
   };
   const std::size_t threads =
       std::min<std::size_t>(paths.size(), std::max(1U, std::thread::hardware_concurrency()));

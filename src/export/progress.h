@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "json/record.h"
+#include "utils/tool_output.h"
 
 namespace kivo {
 
@@ -35,17 +36,6 @@ struct ExportStatus {
   }
 };
 
-/// What follows "time=" in a line of ffmpeg's output, up to the next blank.
-std::optional<std::string_view> find_time_text(std::string_view line);
-
-/// The seconds of a text such as "00:01:05.5".
-std::optional<double> parse_ffmpeg_time(std::string_view text);
-
-/// The count of the video frames that ffmpeg has handed to the encoder, from its status line or the
-/// line "frame=N" of its progress report. The status line mostly ends in a carriage return alone,
-/// and then the report's first line follows it on the same line.
-std::optional<std::int64_t> find_frame_count(std::string_view line);
-
 /// What ffmpeg says, at its verbose level, once it has no more frames to hand to its encoders.
 inline constexpr std::string_view no_more_frames_line =
     "No more output streams to write to, finishing.";
@@ -70,7 +60,7 @@ class ProgressTracker {
  private:
   double total_seconds_;
   std::int64_t total_frames_;
-  std::optional<std::int64_t> frames_;
+  ToolProgressReader reader_;
   bool has_all_frames_ = false;
   std::string last_time_ = "00:00:00.00";
 };

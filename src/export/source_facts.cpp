@@ -14,12 +14,12 @@ constexpr std::array indexed_formats{"mov,", "matroska,", "avi", "wav", "mp3", "
 
 }  // namespace
 
-SourceFacts read_source_facts(const std::string& path) {
-  SourceFacts facts;
+Result<SourceFacts> read_source_facts(const std::string& path) {
   // A photo as FFmpeg decodes it, before it is turned.
   const auto info = probe_streams(path);
-  if (!info) return facts;
+  if (!info) return fail(info.error());
 
+  SourceFacts facts;
   const std::string format = info->format_name.value_or("");
   facts.is_still = info->is_image;
   facts.is_untagged_hd = !info->is_image && info->video && info->video->is_untagged_hd;

@@ -6,8 +6,7 @@
 
 namespace kivo {
 
-/// Probes a media file. One that cannot be probed gets the default facts: ffmpeg will then fail on
-/// it, and say why in the log.
-SourceFacts read_source_facts(const std::string& path);
+/// Probes a media file; fails with the probe's reason.
+Result<SourceFacts> read_source_facts(const std::string& path);
 
 }  // namespace kivo

@@ -1,7 +1,9 @@
 #include "lib/media/audio.h"
 
 #include "lib/media/probe.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
+#include "platform/files.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 

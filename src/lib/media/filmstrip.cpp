@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "lib/media/probe.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
+#include "platform/files.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {

@@ -7,12 +7,13 @@
 
 #include "lib/media/probe.h"
 #include "lib/media/source_version.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
 #include "utils/folders.h"
 #include "utils/log.h"
-#include "utils/parse_number.h"
 #include "utils/text.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
+#include "utils/tool_output.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {
@@ -77,65 +78,32 @@ Result<CopyPlan> plan_copy(const MediaInfo& info) {
   return fail("The medium has neither picture nor sound");
 }
 
-/// Keeps ffmpeg's own lines and leaves out those of its progress report, "key=value".
-bool is_progress_line(std::string_view line) {
-  const auto equals = line.find('=');
-  return equals != std::string_view::npos && equals > 0 &&
-         line.substr(0, equals).find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789") ==
-             std::string_view::npos &&
-         line.find(' ') == std::string_view::npos;
-}
-
 struct Conversion {
   ExitStatus status;
+  /// ffmpeg's own lines, without those of its progress report.
   std::string errors;
 };
 
 /// Runs ffmpeg with "-progress pipe:2" and reports each step of at least one percent.
 Result<Conversion> convert(const ProcessCommand& command, double total_seconds,
                            const std::function<void(double)>& report) {
-  auto child = ChildProcess::spawn(command);
-  if (!child) return fail("ffmpeg exec failed: {}", child.error());
-  const Descriptor output = child->take_stderr();
-  const TimeLimit limit{.quiet = tool_time_limits().transcode_quiet};
-
   Conversion conversion;
-  std::string pending;
+  ToolProgressReader progress;
   double reported = 0;
-  const auto take_line = [&](std::string_view line) {
-    if (line.starts_with("out_time_us=") && total_seconds > 0) {
-      const auto micros = parse_number<std::int64_t>(line.substr(12)).value_or(0);
-      const double share = std::clamp(static_cast<double>(micros) / 1e6 / total_seconds, 0.0, 1.0);
-      if (share >= reported + 0.01) report(reported = share);
-    } else if (!line.empty() && !is_progress_line(line)) {
-      conversion.errors += fmt::format("{}\n", line);
+  const auto ran = run_tool_by_lines(command, [&](std::string_view line) {
+    if (!is_progress_report_line(line)) {
+      if (!line.empty()) conversion.errors += fmt::format("{}\n", line);
+      return;
     }
-  };
-  for (;;) {
-    if (!output.wait_readable(*limit.quiet)) {
-      child->kill();
-      return fail(time_limit_failure(command, limit));
-    }
-    if (!output.read_some(pending).value_or(false)) break;
-    for (auto end = pending.find_first_of("\r\n"); end != std::string::npos;
-         end = pending.find_first_of("\r\n")) {
-      take_line(std::string_view(pending).substr(0, end));
-      pending.erase(0, end + 1);
-    }
-  }
-  take_line(pending);
-  conversion.status = child->wait();
+    const auto reached = progress.read(line);
+    if (!reached || total_seconds <= 0) return;
+    const double share = std::clamp(reached->seconds / total_seconds, 0.0, 1.0);
+    if (share >= reported + 0.01) report(reported = share);
+  });
+  if (!ran) return fail(ran.error());
+  conversion.status = ran->status;
   conversion.errors = to_valid_utf8(conversion.errors);
-  if (conversion.status.success() && reports_unfinished_file(conversion.errors)) {
-    conversion.status.code = 1;
-  }
   return conversion;
-}
-
-std::string last_line(std::string_view text) {
-  while (text.ends_with('\n')) text.remove_suffix(1);
-  const auto start = text.rfind('\n');
-  return std::string(start == std::string_view::npos ? text : text.substr(start + 1));
 }
 
 Result<std::string> make_copy(std::string_view input_path, const fs::path& output,
@@ -161,7 +129,8 @@ Result<std::string> make_copy(std::string_view input_path, const fs::path& outpu
   if (!conversion->status.success() || !path_exists(part)) {
     std::ignore = remove_file(part);
     log_line("[FFmpeg Preview] 错误: {}", conversion->errors);
-    const std::string reason = last_line(conversion->errors);
+    const auto lines = split_lines(conversion->errors);
+    const std::string reason = lines.empty() ? "" : lines.back();
     return fail("ffmpeg failed to make a preview copy: {}",
                 reason.empty() ? wordless_failure(*command, conversion->status) : reason);
   }

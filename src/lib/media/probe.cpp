@@ -4,9 +4,10 @@
 #include <optional>
 
 #include "lib/media/probe_report.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
 #include "utils/text.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {

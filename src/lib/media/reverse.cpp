@@ -5,7 +5,7 @@
 #include "lib/media/probe.h"
 #include "lib/media/reverse_leftovers.h"
 #include "lib/media/reverse_render.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
 #include "platform/system_error.h"
 #include "utils/folders.h"
 #include "utils/log.h"

@@ -6,9 +6,11 @@
 
 #include "lib/media/preview_copy.h"
 #include "lib/media/probe.h"
-#include "lib/media/tool.h"
+#include "platform/files.h"
 #include "utils/parse_number.h"
 #include "utils/text.h"
+#include "utils/tool_output.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {
@@ -206,11 +208,7 @@ std::optional<Span> frames_span(std::string_view input_path, std::string_view st
   if (!output || !output->status.success()) return std::nullopt;
   std::optional<Span> span;
   std::optional<double> pts;
-  std::string_view rest = output->out;
-  while (!rest.empty()) {
-    const auto line_end = std::min(rest.find('\n'), rest.size());
-    const std::string_view line = rest.substr(0, line_end);
-    rest.remove_prefix(std::min(line_end + 1, rest.size()));
+  for (const std::string_view line : split_lines(output->out)) {
     const auto equals = line.find('=');
     if (equals == std::string_view::npos) continue;
     const std::string_view key = line.substr(0, equals);

@@ -7,11 +7,12 @@
 #include <regex>
 
 #include "lib/media/source_version.h"
-#include "lib/media/tool.h"
+#include "lib/media/tool_files.h"
 #include "utils/folders.h"
 #include "utils/log.h"
 #include "utils/text.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
+#include "utils/tool_run.h"
 
 namespace kivo {
 namespace {

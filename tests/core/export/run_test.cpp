@@ -12,7 +12,7 @@
 #include "lib/media/probe.h"
 #include "support/recording_app.h"
 #include "support/results.h"
-#include "utils/tools.h"
+#include "utils/tool_run.h"
 
 namespace kivo::test {
 namespace {

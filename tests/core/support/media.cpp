@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "support/results.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
 
 namespace kivo::test {
 

@@ -6,7 +6,7 @@
 #include "support/results.h"
 #include "support/sandbox.h"
 #include "utils/folders.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
 
 namespace kivo::test {
 namespace {

@@ -10,12 +10,12 @@
 #include "lib/media/probe.h"
 #include "lib/media/reverse.h"
 #include "lib/media/thumbnail.h"
-#include "lib/media/tool.h"
 #include "support/media.h"
 #include "support/recording_app.h"
 #include "support/results.h"
 #include "support/sandbox.h"
-#include "utils/tools.h"
+#include "utils/tool_lookup.h"
+#include "utils/tool_run.h"
 
 namespace kivo::test {
 namespace {

@@ -8,10 +8,10 @@
 #include "lib/media/filmstrip.h"
 #include "lib/media/probe.h"
 #include "lib/media/thumbnail.h"
-#include "lib/media/tool.h"
 #include "support/media.h"
 #include "support/results.h"
 #include "support/sandbox.h"
+#include "utils/tool_run.h"
 
 namespace kivo::test {
 namespace {

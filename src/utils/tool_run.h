@@ -1,9 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string_view>
 
-#include "platform/files.h"
 #include "platform/process.h"
 #include "utils/ffmpeg_paths.h"
 
@@ -36,12 +36,17 @@ void set_tool_time_limits(const ToolTimeLimits& limits);
 /// Runs a tool from `resolve_tool` to its end. Its error output comes back as valid text, and
 /// says so when the tool failed without a word; an exit code other than 0 is the caller's to
 /// judge. A file that it could not finish counts as code 1. A failure to start is "<tool>
-/// <start_failure>: <the system's text>".
+/// <start_failure>: <the system's text>". A transcode's standard output is discarded.
 Result<ProcessOutput> run_tool(const ProcessCommand& command, ToolJob job,
                                std::string_view start_failure = "exec failed");
 
 /// Looks the tool up first.
 Result<ProcessOutput> run_tool(std::string_view name, Args args, ToolJob job);
+
+/// Runs a transcode as `run_tool` does, and hands each line of its error output to `take_line` as
+/// it arrives.
+Result<ProcessOutput> run_tool_by_lines(const ProcessCommand& command,
+                                        const std::function<void(std::string_view)>& take_line);
 
 /// The reason of a tool that failed without writing one.
 std::string wordless_failure(const ProcessCommand& command, const ExitStatus& status);
@@ -49,13 +54,11 @@ std::string wordless_failure(const ProcessCommand& command, const ExitStatus& st
 /// The failure of a tool that went past its limit.
 std::string time_limit_failure(const ProcessCommand& command, const TimeLimit& limit);
 
-/// Refuses an input that is there but is no regular file, which a tool would wait on or read
-/// without end, and one that a tool would find somewhere else than this program does. What is not
-/// there is left for each command to report in its own words.
-Result<void> check_tool_input(std::string_view path, std::string_view subject);
+/// Whether ffmpeg's error output says that the end of a file could not be written. When a disk
+/// fills up during the last buffer of output, FFmpeg 5 says so there but still exits with 0.
+bool reports_unfinished_file(std::string_view error_output);
 
-/// "<stem of the input><infix><now in milliseconds><extension>".
-std::string output_name(std::string_view input_path, std::string_view fallback_stem,
-                        std::string_view infix, std::string_view extension);
+/// The command on one line for the log, every word quoted.
+std::string quoted_command(const ProcessCommand& command);
 
 }  // namespace kivo

@@ -1,0 +1,98 @@
+#include "utils/tool_output.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "utils/parse_number.h"
+#include "utils/text.h"
+
+namespace kivo {
+
+std::optional<std::string> LineSplitter::next() {
+  const std::size_t end = pending_.find('\n');
+  if (end == std::string::npos) return std::nullopt;
+  std::string line = pending_.substr(0, end);
+  pending_.erase(0, end + 1);
+  if (line.ends_with('\r')) line.pop_back();
+  return line;
+}
+
+std::optional<std::string> LineSplitter::rest() {
+  if (const auto line = next()) return line;
+  if (pending_.empty()) return std::nullopt;
+  return std::exchange(pending_, {});
+}
+
+std::vector<std::string> split_lines(std::string_view text) {
+  LineSplitter splitter;
+  splitter.add(text);
+  std::vector<std::string> lines;
+  while (auto line = splitter.rest()) lines.push_back(std::move(*line));
+  return lines;
+}
+
+std::optional<std::string> ToolOutputLines::next() {
+  for (;;) {
+    if (auto line = ended_ ? lines_.rest() : lines_.next()) return line;
+    if (ended_ || fell_silent_) return std::nullopt;
+    if (quiet_ && !source_.wait_readable(*quiet_)) {
+      fell_silent_ = true;
+      return std::nullopt;
+    }
+    std::string read;
+    ended_ = !source_.read_some(read).value_or(false);
+    if (transcript_ != nullptr) *transcript_ += read;
+    lines_.add(read);
+  }
+}
+
+std::optional<std::string_view> find_time_text(std::string_view line) {
+  constexpr std::string_view marker = "time=";
+  const std::size_t found = line.find(marker);
+  if (found == std::string_view::npos) return std::nullopt;
+  line.remove_prefix(found + marker.size());
+  return line.substr(0, line.find(' '));
+}
+
+std::optional<double> parse_ffmpeg_time(std::string_view text) {
+  const auto pieces = split(text, ':');
+  if (pieces.size() != 3) return std::nullopt;
+  const auto hours = parse_number<double>(pieces[0]);
+  const auto minutes = parse_number<double>(pieces[1]);
+  const auto seconds = parse_number<double>(pieces[2]);
+  if (!hours || !minutes || !seconds) return std::nullopt;
+  return *hours * 3600 + *minutes * 60 + *seconds;
+}
+
+std::optional<std::int64_t> find_frame_count(std::string_view line) {
+  constexpr std::string_view marker = "frame=";
+  if (const std::size_t last_return = line.rfind('\r'); last_return != std::string_view::npos) {
+    line.remove_prefix(last_return + 1);
+  }
+  if (!line.starts_with(marker)) return std::nullopt;
+  // The status line pads the count and goes on after it.
+  line.remove_prefix(marker.size());
+  line.remove_prefix(std::min(line.size(), line.find_first_not_of(' ')));
+  const auto count = parse_number<std::int64_t>(line.substr(0, line.find(' ')));
+  if (!count || *count < 0) return std::nullopt;
+  return count;
+}
+
+bool is_progress_report_line(std::string_view line) {
+  const auto equals = line.find('=');
+  return equals != std::string_view::npos && equals > 0 &&
+         line.substr(0, equals).find_first_not_of("abcdefghijklmnopqrstuvwxyz_0123456789") ==
+             std::string_view::npos &&
+         line.find(' ') == std::string_view::npos;
+}
+
+std::optional<ToolProgress> ToolProgressReader::read(std::string_view line) {
+  if (const auto count = find_frame_count(line)) frames_ = count;
+  const auto time_text = find_time_text(line);
+  const auto seconds = time_text ? parse_ffmpeg_time(*time_text) : std::nullopt;
+  // Until it has written a frame, ffmpeg may report its "no time" value as -577014:32:22.77.
+  if (!seconds || *seconds < 0) return std::nullopt;
+  return ToolProgress{std::string(*time_text), *seconds, frames_};
+}
+
+}  // namespace kivo
