@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "export/ffmpeg_command.h"
-#include "export/graph/clip_plan.h"
+#include "export/graph/frame_grid.h"
 #include "export/monitor.h"
 #include "export/prepare.h"
 #include "utils/log.h"

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "export/graph/clip_plan.h"
+#include "export/graph/openings.h"
 #include "export/source_facts.h"
 #include "platform/files.h"
 #include "platform/fonts.h"

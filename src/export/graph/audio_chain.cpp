@@ -11,25 +11,34 @@ namespace {
 
 void add_channel_mix(std::uint32_t channels, ChannelMix mix, ClipFilters& filters) {
   // FFmpeg's own upmix is 3 dB quieter than the preview, which copies mono to both sides.
-  if (mix == ChannelMix::stereo && channels == 1) filters.add("pan=stereo|c0=c0|c1=c0");
-  if (mix == ChannelMix::stereo && channels > 2) filters.add("aformat=channel_layouts=stereo");
+  if (mix == ChannelMix::stereo && channels == 1) {
+    filters.add(Filter{"pan", {{{}, "stereo|c0=c0|c1=c0"}}});
+  }
+  if (mix == ChannelMix::stereo && channels > 2) {
+    filters.add(Filter{"aformat", {{"channel_layouts", "stereo"}}});
+  }
 }
 
 /// Exactly `samples` long, cut or followed by silence.
 void add_length(std::uint64_t samples, ClipFilters& filters) {
-  filters.add("apad=whole_len={0},atrim=end_sample={0}", samples);
+  const std::string count = fmt::format("{}", samples);
+  filters.add(Filter{"apad", {{"whole_len", count}}});
+  filters.add(Filter{"atrim", {{"end_sample", count}}});
 }
 
 /// The fades are placed in the clip's own time, and logged in the timeline's.
 void audio_effect_filters(const AudioAdjustments& settings, const PlannedClip& planned,
                           ClipFilters& filters) {
   if (differs(settings.volume, 100)) {
-    filters.add("volume={:.3f}", settings.volume / 100);
+    filters.add(Filter{"volume", {{{}, fmt::format("{:.3f}", settings.volume / 100)}}});
     filters.log("Adding volume filter: {:.3f}", settings.volume / 100);
   }
 
   const auto add_fade = [&](std::string_view direction, double start, double length) {
-    filters.add("afade=t={}:st={:.3f}:d={:.3f}", direction, start - planned.start_seconds, length);
+    filters.add(Filter{"afade",
+                       {{"t", std::string(direction)},
+                        {"st", fmt::format("{:.3f}", start - planned.start_seconds)},
+                        {"d", fmt::format("{:.3f}", length)}}});
     filters.log("Adding fade {} filter: {:.3f}s at {:.3f}s", direction, length, start);
   };
   if (settings.fade_in > 0) add_fade("in", planned.start_seconds, settings.fade_in);
@@ -41,7 +50,7 @@ void audio_effect_filters(const AudioAdjustments& settings, const PlannedClip& p
   const auto add_preset = [&](std::string_view effect, const std::string& name, auto filter_for) {
     const auto filter = filter_for(name);
     if (!filter) return;
-    filters.add("{}", *filter);
+    filters.add(read_chain(*filter));
     filters.log("Adding {} filter: {}", effect, name);
   };
   add_preset("noise reduction", settings.noise_reduction, noise_reduction_filter);
@@ -59,17 +68,20 @@ ChannelMix choose_channel_mix(const std::vector<PlannedClip>& clips) {
   return counts.size() > 1 ? ChannelMix::stereo : ChannelMix::as_recorded;
 }
 
-std::string atempo_chain(double speed) {
-  std::string chain;
+FilterChain atempo_chain(double speed) {
+  FilterChain chain;
+  const auto tempo = [&](std::string factor) {
+    chain.push_back({"atempo", {{{}, std::move(factor)}}});
+  };
   while (speed > 2) {
-    chain += ",atempo=2.0";
+    tempo("2.0");
     speed /= 2;
   }
   while (speed < 0.5) {
-    chain += ",atempo=0.5";
+    tempo("0.5");
     speed *= 2;
   }
-  if (differs(speed, 1)) chain += fmt::format(",atempo={:.3f}", speed);
+  if (differs(speed, 1)) tempo(fmt::format("{:.3f}", speed));
   return chain;
 }
 
@@ -93,22 +105,26 @@ std::string build_sound_segment(const PlannedClip& planned, ChannelMix mix, Grap
   const SourceCut& cut = *planned.sound;
 
   ClipFilters filters(clip.id, draft);
-  filters.add("atrim=start={:.3f}:end={:.3f}", cut.start_seconds, cut.end_seconds);
+  filters.add(Filter{"atrim",
+                     {{"start", fmt::format("{:.3f}", cut.start_seconds)},
+                      {"end", fmt::format("{:.3f}", cut.end_seconds)}}});
+  filters.add(Filter{"aresample", {{{}, fmt::format("{}", sound_rate)}}});
   // Counted in samples: sound whose timestamps skip would otherwise outlast its window.
-  filters.add("aresample={},asetpts=N/SR/TB{}", sound_rate, atempo_chain(cut.speed));
+  filters.add(Filter{"asetpts", {{{}, "N/SR/TB"}}});
+  filters.add(atempo_chain(cut.speed));
   add_channel_mix(cut.facts.channels, mix, filters);
   add_length(clip.duration_ms * sound_rate / 1000, filters);
   if (clip.audio_adjustments) {
-    const std::string plain = filters.chain();
+    const std::size_t plain = filters.chain().size();
     audio_effect_filters(*clip.audio_adjustments, planned, filters);
     // An echo rings on after the clip.
     const std::uint64_t tail_ms = sound_tail_ms(clip);
-    if (filters.chain() != plain)
+    if (filters.chain().size() != plain)
       add_length((clip.duration_ms + tail_ms) * sound_rate / 1000, filters);
   }
 
   std::string label = fmt::format("a_seg_{}", planned.name);
-  draft.add("[{}]{}[{}]", cut.pad, filters.chain(), label);
+  draft.add({{cut.pad}, filters.chain(), {label}});
   return label;
 }
 

@@ -15,8 +15,8 @@ enum class ChannelMix { as_recorded, stereo };
 
 ChannelMix choose_channel_mix(const std::vector<PlannedClip>& clips);
 
-/// A positive finite speed as tempo filters of 0.5 to 2, each after a comma.
-std::string atempo_chain(double speed);
+/// A positive finite speed as tempo filters of 0.5 to 2.
+FilterChain atempo_chain(double speed);
 
 inline constexpr std::uint64_t sound_rate = 48000;
 

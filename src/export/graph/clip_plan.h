@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "export/graph/export_graph.h"
+#include "export/graph/filter_graph.h"
+#include "export/graph/frame_grid.h"
+#include "export/graph/track_roles.h"
 
 // The walk over the timeline: which clips are seen or heard, and which input each one reads.
 namespace kivo {
-
-enum class PictureKind { none, main_video, picture_in_picture, text, subtitle };
 
 /// The stretch of an input that a clip plays.
 struct SourceCut {
@@ -54,15 +55,9 @@ struct ClipPlan {
   std::vector<ExportInput> inputs;
   /// Bottom layer first. They point into the project.
   std::vector<PlannedClip> clips;
-  /// The statements that give each clip its copy of a shared stream.
-  std::vector<std::string> copies;
+  /// The nodes that give each clip its copy of a shared stream.
+  std::vector<FilterNode> copies;
 };
-
-/// The assets that any clip refers to, each once, in the order of first use.
-std::vector<const KivoAsset*> used_assets(const KivoProject& project);
-
-/// The first frame of the export shown at or after a time.
-std::int64_t frame_at(std::uint64_t ms, double fps);
 
 Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& config,
                             const ExportEnvironment& environment);

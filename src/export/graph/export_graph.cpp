@@ -19,31 +19,22 @@ namespace {
 
 constexpr std::uint64_t empty_project_ms = 10000;
 
-bool shows_picture(PictureKind kind) {
-  return kind == PictureKind::main_video || kind == PictureKind::picture_in_picture ||
-         kind == PictureKind::text;
-}
-
-std::string pads_of(const std::vector<std::string>& labels) {
-  std::string pads;
-  for (const std::string& label : labels) pads += fmt::format("[{}]", label);
-  return pads;
-}
-
 /// A lane of text clips: each text is drawn once, on one small frame, and laid on the lane for its
 /// stretch. Their sources are drawn, not decoded, so nothing waits for them, and the lane's frames
 /// are shared by all: a caption costs its own small frames only.
 Result<std::string> add_texts(const Lane& lane, Backdrop backdrop, const Canvas& canvas,
                               const ExportEnvironment& environment, GraphDraft& draft) {
   std::string layer = fmt::format("v_texts_{}_0", lane.label);
-  draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, backdrop), canvas.frames, layer);
+  draft.add({{}, backdrop_frames(canvas, backdrop, canvas.frames), {layer}});
   for (std::size_t k = 0; k < lane.entries.size(); ++k) {
     const LaneEntry& text = lane.entries[k];
     auto picture = build_text_picture(*text.planned, canvas, environment, draft);
     if (!picture) return fail(picture.error());
     std::string next = fmt::format("v_texts_{}_{}", lane.label, k + 1);
-    draft.add("[{}][{}]{}:enable='between(n,{},{})'[{}]", layer, picture->label,
-              overlay_on_box(picture->box), text.start, text.end - 1, next);
+    Filter overlay = overlay_on_box(picture->box);
+    overlay.options.push_back(
+        quoted("enable", fmt::format("between(n,{},{})", text.start, text.end - 1)));
+    draft.add({{layer, picture->label}, {std::move(overlay)}, {next}});
     layer = std::move(next);
   }
   return layer;
@@ -56,7 +47,9 @@ void stack_lane(std::size_t index, const Lane& lane, std::string layer, GraphDra
     return;
   }
   std::string result = "v_base_" + lane.label;
-  draft.add("[{}][{}]overlay=x=0:y=0:eof_action=pass[{}]", draft.base_label, layer, result);
+  draft.add({{draft.base_label, std::move(layer)},
+             read_chain("overlay=x=0:y=0:eof_action=pass"),
+             {result}});
   draft.base_label = std::move(result);
 }
 
@@ -72,8 +65,7 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
                    std::min(frame_at(planned.end_ms, canvas.fps), canvas.frames)}};
   });
   if (lanes.empty()) {
-    draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, Backdrop::opaque), canvas.frames,
-              draft.base_label);
+    draft.add({{}, backdrop_frames(canvas, Backdrop::opaque, canvas.frames), {draft.base_label}});
     return {};
   }
 
@@ -94,8 +86,7 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     const auto fill_until = [&](std::int64_t frame) {
       if (frame <= reached) return;
       std::string label = fmt::format("v_gap_{}_{}", lane.label, segments.size());
-      draft.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, backdrop), frame - reached,
-                label);
+      draft.add({{}, backdrop_frames(canvas, backdrop, frame - reached), {label}});
       segments.push_back(std::move(label));
     };
     // Video clips that go on from one another in one file and look alike share one chain.
@@ -142,10 +133,10 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     if (i == 0) fill_until(canvas.frames);
 
     // Counted afresh, since concat cannot tell how long the last frame of a segment lasts.
-    const std::string joined = i == 0 ? draft.base_label : "v_lane_" + lane.label;
-    draft.add("{}concat=n={}:v=1:a=0,setpts=N/({}*TB)[{}]", pads_of(segments), segments.size(),
-              shortest_decimal(canvas.fps), joined);
-    stack_lane(i, lane, joined, draft);
+    const std::string lane_label = i == 0 ? draft.base_label : "v_lane_" + lane.label;
+    draft.add(
+        {segments, {joined(segments.size(), true), frames_at_rate(canvas.fps)}, {lane_label}});
+    stack_lane(i, lane, lane_label, draft);
   }
   return {};
 }
@@ -170,16 +161,18 @@ void add_sounds(const ClipPlan& plan, GraphDraft& draft) {
     for (const LaneEntry& entry : lane.entries) {
       if (entry.start > reached) {
         std::string label = fmt::format("a_gap_{}_{}", lane.label, segments.size());
-        draft.add("anullsrc=r={}:cl={},atrim=end_sample={}[{}]", sound_rate, layout,
-                  entry.start - reached, label);
+        draft.add({{},
+                   {{"anullsrc", {{"r", fmt::format("{}", sound_rate)}, {"cl", layout}}},
+                    {"atrim", {{"end_sample", fmt::format("{}", entry.start - reached)}}}},
+                   {label}});
         segments.push_back(std::move(label));
       }
       segments.push_back(build_sound_segment(*entry.planned, mix, draft));
       reached = entry.end;
     }
     std::string label = fmt::format("a_lane_{}", lane.label);
-    draft.add("{}concat=n={}:v=0:a=1[{}]", pads_of(segments), segments.size(), label);
-    draft.audio_labels.push_back(fmt::format("[{}]", label));
+    draft.add({segments, {joined(segments.size(), false)}, {label}});
+    draft.audio_labels.push_back(std::move(label));
   }
 }
 
@@ -196,7 +189,7 @@ Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
   const Canvas canvas{static_cast<double>(config.width), static_cast<double>(config.height),
                       config.fps, to_seconds(export_ms), frame_at(export_ms, config.fps)};
   GraphDraft draft;
-  draft.statements = plan->copies;
+  draft.nodes = plan->copies;
   if (auto added = add_pictures(*plan, canvas, environment, draft); !added) {
     return fail(added.error());
   }
@@ -214,15 +207,18 @@ Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
     result.subtitles = format_subtitles(std::move(cues), frame);
     burn_in_subtitles(environment.subtitle_path, draft);
   }
-  draft.add("[{}]format=yuv420p[v_out]", draft.base_label);
+  draft.add({{draft.base_label}, {format_to("yuv420p")}, {"v_out"}});
   result.has_audio = !draft.audio_labels.empty();
   if (result.has_audio) {
-    draft.add("{}amix=inputs={}:normalize=0[a_out]", fmt::join(draft.audio_labels, ""),
-              draft.audio_labels.size());
+    draft.add(
+        {draft.audio_labels,
+         {{"amix", {{"inputs", fmt::format("{}", draft.audio_labels.size())}, {"normalize", "0"}}}},
+         {"a_out"}});
   }
 
   result.inputs = std::move(plan->inputs);
-  result.graph = fmt::format("{}", fmt::join(draft.statements, ";"));
+  result.graph = print_graph(draft.nodes);
+  result.nodes = std::move(draft.nodes);
   result.total_seconds = canvas.total_seconds;
   result.log = std::move(draft.log);
   return result;

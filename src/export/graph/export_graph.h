@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "export/export_config.h"
+#include "export/graph/filter_graph.h"
 #include "platform/fonts.h"
 #include "platform/result.h"
 
@@ -75,6 +76,8 @@ struct ExportGraph {
   /// In the order of the graph's input numbers.
   std::vector<ExportInput> inputs;
   /// Ends in [v_out] and, with `has_audio`, in [a_out].
+  std::vector<FilterNode> nodes;
+  /// The nodes as FFmpeg reads them.
   std::string graph;
   double total_seconds = 0;
   bool has_audio = false;

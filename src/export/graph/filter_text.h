@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
-// How numbers and outside texts are written into a filter graph.
+#include "export/graph/filter_graph.h"
+
+// How numbers and colours are written into a filter graph.
 namespace kivo {
 
 /// The shortest decimal that reads back as `value`, never with an exponent.
@@ -22,14 +24,11 @@ bool differs(double value, double neutral);
 
 double to_seconds(std::uint64_t ms);
 
-/// `value` as one quoted option value that reaches its filter unchanged, whatever it holds.
-std::string quote_filter_value(std::string_view value);
-
 /// The sum of the terms, grouped so that FFmpeg's expressions nest them only as deep as the
 /// logarithm of their number: a flat sum of more than about ninety terms is refused.
 std::string balanced_sum(std::span<const std::string> terms);
 
-/// "#rrggbb" in FFmpeg's notation. Anything else is left for FFmpeg to refuse.
-std::string ffmpeg_hex_colour(std::string_view colour);
+/// "#rrggbb" in FFmpeg's notation. Anything else is quoted and left for FFmpeg to refuse.
+FilterOption colour_option(std::string key, std::string_view colour);
 
 }  // namespace kivo

@@ -6,21 +6,20 @@
 
 #include <fmt/format.h>
 
+#include "export/graph/filter_graph.h"
+
 namespace kivo {
 
 /// The working state of one graph: what the layers and sound branches append to.
 struct GraphDraft {
-  std::vector<std::string> statements;
+  std::vector<FilterNode> nodes;
   /// The picture built so far.
   std::string base_label = "v_base";
-  /// The sound branches, each label in its brackets.
+  /// The sound branches.
   std::vector<std::string> audio_labels;
   std::vector<std::string> log;
 
-  template <typename... Args>
-  void add(fmt::format_string<Args...> statement, Args&&... args) {
-    statements.push_back(fmt::format(statement, std::forward<Args>(args)...));
-  }
+  void add(FilterNode node) { nodes.push_back(std::move(node)); }
 };
 
 /// The filters of one clip in the making, and where to announce them.
@@ -29,10 +28,8 @@ class ClipFilters {
   ClipFilters(std::string clip_id, GraphDraft& draft)
       : clip_id_(std::move(clip_id)), log_(&draft.log) {}
 
-  template <typename... Args>
-  void add(fmt::format_string<Args...> filter, Args&&... args) {
-    filters_.push_back(fmt::format(filter, std::forward<Args>(args)...));
-  }
+  void add(Filter filter) { filters_.push_back(std::move(filter)); }
+  void add(const FilterChain& chain) { append(filters_, chain); }
 
   template <typename... Args>
   void log(fmt::format_string<Args...> message, Args&&... args) {
@@ -40,13 +37,12 @@ class ClipFilters {
                                 fmt::format(message, std::forward<Args>(args)...), clip_id_));
   }
 
-  std::string chain() const { return fmt::format("{}", fmt::join(filters_, ",")); }
-  const std::vector<std::string>& list() const { return filters_; }
+  const FilterChain& chain() const { return filters_; }
 
  private:
   std::string clip_id_;
   std::vector<std::string>* log_;
-  std::vector<std::string> filters_;
+  FilterChain filters_;
 };
 
 }  // namespace kivo

@@ -30,37 +30,69 @@ ClipLayout default_layout(PictureKind kind) {
                                                  : plain_layout(0, 0, 1, 1);
 }
 
-std::optional<std::string> opacity_filter(const ClipLayout& layout) {
+FilterChain to_output_colours() {
+  return {{"scale", {{"out_color_matrix", "bt709"}, {"flags", "area"}}}, format_to("yuva420p")};
+}
+
+std::optional<Filter> opacity_filter(const ClipLayout& layout) {
   const double opacity = std::clamp(layout.opacity.value_or(1.0), 0.0, 1.0);
   if (!differs(opacity, 1)) return std::nullopt;
-  return fmt::format("colorchannelmixer=aa={:.3f}", opacity);
+  return Filter{"colorchannelmixer", {{"aa", fmt::format("{:.3f}", opacity)}}};
 }
 
-std::optional<std::string> rotation_filter(double radians) {
+std::optional<Filter> rotation_filter(double radians) {
   if (!differs(radians, 0)) return std::nullopt;
-  return fmt::format("rotate={0}:ow=rotw({0}):oh=roth({0}):c=none", shortest_decimal(radians));
+  const std::string angle = shortest_decimal(radians);
+  return Filter{"rotate",
+                {{{}, angle},
+                 {"ow", fmt::format("rotw({})", angle)},
+                 {"oh", fmt::format("roth({})", angle)},
+                 {"c", "none"}}};
 }
 
-std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
+FilterChain backdrop_frames(const Canvas& canvas, Backdrop backdrop) {
   const bool opaque = backdrop == Backdrop::opaque;
-  return fmt::format("color=c={}:s={}x{}:r={},format={}", opaque ? "black" : "black@0.0",
-                     round_to_int(canvas.width), round_to_int(canvas.height),
-                     shortest_decimal(canvas.fps), opaque ? "yuv420p" : "yuva420p");
+  return {{"color",
+           {{"c", opaque ? "black" : "black@0.0"},
+            {"s", fmt::format("{}x{}", round_to_int(canvas.width), round_to_int(canvas.height))},
+            {"r", shortest_decimal(canvas.fps)}}},
+          format_to(opaque ? "yuv420p" : "yuva420p")};
 }
 
-std::string overlay_on_box(const Box& box) {
-  return fmt::format("overlay=x={:.3f}-(w-{:.3f})/2:y={:.3f}-(h-{:.3f})/2", box.x, box.width, box.y,
-                     box.height);
+FilterChain backdrop_frames(const Canvas& canvas, Backdrop backdrop, std::int64_t frames) {
+  FilterChain chain = backdrop_frames(canvas, backdrop);
+  chain.push_back({"trim", {{"end_frame", fmt::format("{}", frames)}}});
+  return chain;
+}
+
+Filter overlay_on_box(const Box& box) {
+  return {"overlay",
+          {{"x", fmt::format("{:.3f}-(w-{:.3f})/2", box.x, box.width)},
+           {"y", fmt::format("{:.3f}-(h-{:.3f})/2", box.y, box.height)}}};
+}
+
+Filter joined(std::size_t segments, bool video) {
+  return {"concat",
+          {{"n", fmt::format("{}", segments)}, {"v", video ? "1" : "0"}, {"a", video ? "0" : "1"}}};
+}
+
+Filter frames_at_rate(double fps) {
+  return {"setpts", {{{}, fmt::format("N/({}*TB)", shortest_decimal(fps))}}};
 }
 
 std::string place_held(const std::string& layer_label, const Box& box, const std::string& name,
                        const Slot& slot, const Canvas& canvas, GraphDraft& draft) {
-  draft.add("{},trim=end_frame=1[v_sheet_{}]", backdrop_frames(canvas, slot.backdrop), name);
+  const std::string sheet = "v_sheet_" + name;
+  draft.add({{}, backdrop_frames(canvas, slot.backdrop, 1), {sheet}});
   // Repeating a frame only refers to it again: the slot costs one frame, however long it is.
   std::string result = "v_seg_" + name;
-  draft.add("[v_sheet_{}][{}]{},loop=loop={}:size=1,setpts=N/({}*TB)[{}]", name, layer_label,
-            overlay_on_box(box), std::max<std::int64_t>(0, slot.frames - 1),
-            shortest_decimal(canvas.fps), result);
+  draft.add(
+      {{sheet, layer_label},
+       {overlay_on_box(box),
+        {"loop",
+         {{"loop", fmt::format("{}", std::max<std::int64_t>(0, slot.frames - 1))}, {"size", "1"}}},
+        frames_at_rate(canvas.fps)},
+       {result}});
   return result;
 }
 

@@ -13,8 +13,7 @@ namespace kivo {
 
 /// Layers are worked on in RGB and end with this. Left to itself FFmpeg converts with BT.601,
 /// while the file is tagged BT.709. Only chroma is scaled here, and averaging does that fastest.
-inline constexpr std::string_view to_output_colours =
-    "scale=out_color_matrix=bt709:flags=area,format=yuva420p";
+FilterChain to_output_colours();
 
 /// A rectangle of the canvas, in pixels.
 struct Box {
@@ -49,10 +48,10 @@ ClipLayout default_layout(PictureKind kind);
 ClipLayout plain_layout(double x, double y, double w, double h);
 
 /// Nothing for an opaque layer.
-std::optional<std::string> opacity_filter(const ClipLayout& layout);
+std::optional<Filter> opacity_filter(const ClipLayout& layout);
 
 /// Nothing for an upright layer. The frame grows to hold the turned picture.
-std::optional<std::string> rotation_filter(double radians);
+std::optional<Filter> rotation_filter(double radians);
 
 /// What shows through a layer where it has no picture: black at the bottom, the layers below
 /// elsewhere.
@@ -66,10 +65,19 @@ struct Slot {
 };
 
 /// An endless source of canvas-sized frames of the backdrop.
-std::string backdrop_frames(const Canvas& canvas, Backdrop backdrop);
+FilterChain backdrop_frames(const Canvas& canvas, Backdrop backdrop);
+
+/// `frames` of the backdrop.
+FilterChain backdrop_frames(const Canvas& canvas, Backdrop backdrop, std::int64_t frames);
 
 /// The `overlay` options that centre a picture on `box` whatever size it ended with.
-std::string overlay_on_box(const Box& box);
+Filter overlay_on_box(const Box& box);
+
+/// Joins `segments` streams of pictures, or of sound, one after the other.
+Filter joined(std::size_t segments, bool video);
+
+/// Counts the frames afresh at the export's rate.
+Filter frames_at_rate(double fps);
 
 /// Lays a still's one frame on a frame of its own, centred on `box` whatever size it ended with,
 /// and shows that for the whole slot; answers the label of the result, whose labels end in

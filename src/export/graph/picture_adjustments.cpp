@@ -35,8 +35,12 @@ class ChannelSteps {
   void append_to(ClipFilters& filters) const {
     if (empty_) return;
     // FFmpeg cuts the fraction off what the expression gives.
-    filters.add("lutrgb=r='round({})':g='round({})':b='round({})'", expressions_[0],
-                expressions_[1], expressions_[2]);
+    Filter table{"lutrgb", {}};
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+      table.options.push_back(
+          quoted(std::string(1, "rgb"[channel]), fmt::format("round({})", expressions_[channel])));
+    }
+    filters.add(std::move(table));
   }
 
  private:
@@ -60,10 +64,13 @@ void add_saturation(double value, ClipFilters& filters) {
   const double red = (1 - kept) * 0.299;
   const double green = (1 - kept) * 0.587;
   const double blue = (1 - kept) * 0.114;
-  filters.add(
-      "colorchannelmixer=rr={:.3f}:rg={:.3f}:rb={:.3f}:gr={:.3f}:gg={:.3f}:gb={:.3f}"
-      ":br={:.3f}:bg={:.3f}:bb={:.3f}",
-      kept + red, green, blue, red, kept + green, blue, red, green, kept + blue);
+  const auto mix = [](std::string key, double weight) {
+    return FilterOption{std::move(key), fmt::format("{:.3f}", weight)};
+  };
+  filters.add(Filter{"colorchannelmixer",
+                     {mix("rr", kept + red), mix("rg", green), mix("rb", blue), mix("gr", red),
+                      mix("gg", kept + green), mix("gb", blue), mix("br", red), mix("bg", green),
+                      mix("bb", kept + blue)}});
   filters.log("Adding saturation: {:.3f}", kept);
 }
 
@@ -145,9 +152,10 @@ void add_tint(double value, ChannelSteps& steps, ClipFilters& filters) {
 void add_convolution(const std::vector<std::int64_t>& kernel, ClipFilters& filters) {
   const std::string matrix = fmt::format("{}", fmt::join(kernel, " "));
   // The filter takes planar pictures only, and divides by the kernel's sum.
-  filters.add("format=gbrap");
-  filters.add("convolution=0m='{0}':1m='{0}':2m='{0}'", matrix);
-  filters.add("format=rgba");
+  filters.add(format_to("gbrap"));
+  filters.add(
+      Filter{"convolution", {quoted("0m", matrix), quoted("1m", matrix), quoted("2m", matrix)}});
+  filters.add(format_to("rgba"));
 }
 
 /// Sharpens with a Laplacian, in thousandths.

@@ -127,7 +127,7 @@ std::string format_subtitles(std::vector<SubtitleCue> cues, const SubtitleFrame&
 }
 
 void burn_in_subtitles(const std::string& path, GraphDraft& draft) {
-  draft.add("[{}]ass={}[v_sub_final]", draft.base_label, quote_filter_value(path));
+  draft.add({{draft.base_label}, {{"ass", {quoted("", path)}}}, {"v_sub_final"}});
   draft.base_label = "v_sub_final";
 }
 

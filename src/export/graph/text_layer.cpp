@@ -14,30 +14,27 @@ namespace {
 
 constexpr std::string_view transparent = "black@0.0";
 
-std::string escape_font_path(std::string_view path) {
-  return quote_filter_value(replace_all(path, "\\", "/"));
-}
-
 /// By default drawtext reads % and \ in its text as commands of its own.
-std::string escape_drawtext_text(std::string_view text) {
-  const bool would_expand = text.find_first_of("%\\") != std::string_view::npos;
-  return quote_filter_value(text) + (would_expand ? ":expansion=none" : "");
+std::vector<FilterOption> text_options(std::string_view text) {
+  std::vector<FilterOption> options{quoted("text", std::string(text))};
+  if (text.find_first_of("%\\") != std::string_view::npos) options.push_back({"expansion", "none"});
+  return options;
 }
 
-std::string background_colour(const TextStyle& style) {
-  if (style.background_color == "#000000") return std::string(transparent);
+FilterOption background_colour(const TextStyle& style) {
+  if (style.background_color == "#000000") return {"c", std::string(transparent)};
   // Despite its name, the stored figure is the transparency.
   const double opacity = (100 - style.background_color_opacity) / 100;
   const int alpha = std::clamp(round_to_int(opacity * 255), 0, 255);
-  return ffmpeg_hex_colour(fmt::format("{}{:02X}", style.background_color, alpha));
+  return colour_option("c", fmt::format("{}{:02X}", style.background_color, alpha));
 }
 
 /// drawtext's border lies wholly outside the glyphs, as much of the page's stroke as shows.
-std::string outline_options(const ClipLayout& layout, const Canvas& canvas) {
+std::vector<FilterOption> outline_options(const ClipLayout& layout, const Canvas& canvas) {
   const double width = outline_px(layout, canvas);
-  if (width == 0) return "";
-  return fmt::format(":borderw={}:bordercolor={}", shortest_decimal(width),
-                     ffmpeg_hex_colour(text_style_of(layout).outline_color));
+  if (width == 0) return {};
+  return {{"borderw", shortest_decimal(width)},
+          colour_option("bordercolor", text_style_of(layout).outline_color)};
 }
 
 std::string shifted(const std::string& position, double pixels) {
@@ -58,62 +55,77 @@ class TextLayer {
 
   /// The box in this colour, with a transparent rim for what hangs over it. Text stands still, so
   /// it is drawn once, on a single frame that the placement holds.
-  std::string add_sheet(std::string_view step, std::string_view colour) {
+  std::string add_sheet(std::string_view step, FilterOption colour) {
     const Box box = canvas_.box_of(layout_);
-    const std::string rim = overhang_.x == 0 && overhang_.y == 0
-                                ? ""
-                                : fmt::format(",pad=iw+2*{0}:ih+2*{1}:{0}:{1}:{2}", overhang_.x,
-                                              overhang_.y, transparent);
-    return add_step({}, step,
-                    fmt::format("color=c={}:s={}x{}:r={},trim=end_frame=1,format=rgba{}", colour,
-                                round_to_int(box.width), round_to_int(box.height),
-                                shortest_decimal(canvas_.fps), rim));
+    FilterChain sheet{
+        {"color",
+         {std::move(colour),
+          {"s", fmt::format("{}x{}", round_to_int(box.width), round_to_int(box.height))},
+          {"r", shortest_decimal(canvas_.fps)}}},
+        {"trim", {{"end_frame", "1"}}},
+        format_to("rgba")};
+    if (overhang_.x != 0 || overhang_.y != 0) {
+      sheet.push_back({"pad",
+                       {{{}, fmt::format("iw+2*{}", overhang_.x)},
+                        {{}, fmt::format("ih+2*{}", overhang_.y)},
+                        {{}, fmt::format("{}", overhang_.x)},
+                        {{}, fmt::format("{}", overhang_.y)},
+                        {{}, std::string(transparent)}}});
+    }
+    return add_step({}, step, std::move(sheet));
   }
 
   std::string add_glyphs(std::string_view content, const std::string& font_path,
                          const FontMetrics& metrics) {
     const TextPlacement placement = place_text(content, layout_, canvas_, metrics);
-    const std::string font =
-        fmt::format("fontfile={}:fontcolor={}:fontsize={}", escape_font_path(font_path),
-                    ffmpeg_hex_colour(text_style_of(layout_).text_color), placement.font_px);
-    const std::string outline = outline_options(layout_, canvas_);
+    const std::vector<FilterOption> font{
+        quoted("fontfile", replace_all(font_path, "\\", "/")),
+        colour_option("fontcolor", text_style_of(layout_).text_color),
+        {"fontsize", fmt::format("{}", placement.font_px)}};
+    const std::vector<FilterOption> outline = outline_options(layout_, canvas_);
 
-    std::string layer = add_sheet("raw", transparent);
+    std::string layer = add_sheet("raw", {"c", std::string(transparent)});
     for (std::size_t i = 0; i < placement.runs.size(); ++i) {
       const TextRun& run = placement.runs[i];
       std::string drawn =
           fmt::format("v_txt_{}_{}_{}", placement.by_character ? "char" : "line", name_, i);
-      draft_->add("[{}]drawtext=text={}:{}:x={}:y={}{} [{}]", layer, escape_drawtext_text(run.text),
-                  font, shifted(run.x, overhang_.x), shifted(run.y, overhang_.y), outline, drawn);
+      Filter drawtext{"drawtext", text_options(run.text)};
+      drawtext.options.insert(drawtext.options.end(), font.begin(), font.end());
+      drawtext.options.push_back({"x", shifted(run.x, overhang_.x)});
+      drawtext.options.push_back({"y", shifted(run.y, overhang_.y)});
+      drawtext.options.insert(drawtext.options.end(), outline.begin(), outline.end());
+      draft_->add({{layer}, {std::move(drawtext)}, {drawn}});
       layer = std::move(drawn);
     }
 
     // Vertical text leans through its placement instead.
     if (is_italic(layout_) && !is_vertical(layout_)) {
-      layer = add_step({layer}, "italic", "shear=shx=0.28:shy=0.0:fillcolor=black@0.0");
+      layer = add_step({layer}, "italic", read_chain("shear=shx=0.28:shy=0.0:fillcolor=black@0.0"));
     }
     // On the finished glyphs, so that the outline does not show through the fill.
     if (const auto opacity = opacity_filter(layout_))
-      layer = add_step({layer}, "opacity", *opacity);
+      layer = add_step({layer}, "opacity", {*opacity});
     return layer;
   }
 
   std::string add_composition(const std::string& background, const std::string& glyphs) {
     const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
-    constexpr std::string_view stack = "overlay=x=0:y=0:format=auto";
-    if (!rotation)
-      return add_step({background, glyphs}, "comp", fmt::format("{},{}", stack, to_output_colours));
-    const std::string upright = add_step({background, glyphs}, "comp", stack);
-    return add_step({upright}, "rot", fmt::format("{},{}", *rotation, to_output_colours));
+    FilterChain stack = read_chain("overlay=x=0:y=0:format=auto");
+    if (!rotation) {
+      append(stack, to_output_colours());
+      return add_step({background, glyphs}, "comp", std::move(stack));
+    }
+    const std::string upright = add_step({background, glyphs}, "comp", std::move(stack));
+    FilterChain turned{*rotation};
+    append(turned, to_output_colours());
+    return add_step({upright}, "rot", std::move(turned));
   }
 
  private:
-  std::string add_step(std::initializer_list<std::string_view> inputs, std::string_view step,
-                       std::string_view filters) {
+  std::string add_step(std::vector<std::string> inputs, std::string_view step,
+                       FilterChain filters) {
     std::string label = fmt::format("v_txt_{}_{}", step, name_);
-    std::string pads;
-    for (const std::string_view input : inputs) pads += fmt::format("[{}]", input);
-    draft_->add("{}{}[{}]", pads, filters, label);
+    draft_->add({std::move(inputs), std::move(filters), {label}});
     return label;
   }
 

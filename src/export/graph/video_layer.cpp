@@ -17,19 +17,50 @@ struct Size {
 };
 
 /// The filters of a clip's picture settings.
-std::vector<std::string> adjustment_filters(const KivoClip& clip) {
+FilterChain adjustment_filters(const KivoClip& clip) {
   if (!clip.video_adjustments) return {};
   GraphDraft scratch;
   ClipFilters filters(clip.id, scratch);
   add_picture_adjustments(*clip.video_adjustments, filters);
-  return filters.list();
+  return filters.chain();
 }
 
 /// Whether each of them can be turned on for some frames only.
 bool adjusts_per_frame(const KivoClip& clip) {
-  return std::ranges::none_of(adjustment_filters(clip), [](const std::string& filter) {
-    return filter.starts_with("format=");
-  });
+  return std::ranges::none_of(adjustment_filters(clip),
+                              [](const Filter& filter) { return filter.name == "format"; });
+}
+
+/// Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway.
+Filter square_pixels() {
+  return {"setsar", {{{}, "1"}}};
+}
+
+/// Pads the picture to the canvas, centred on `box`, which has the picture's even size.
+Filter centred_padding(const Box& box, const Canvas& canvas) {
+  return {"pad",
+          {{{}, fmt::format("{}", round_to_int(canvas.width))},
+           {{}, fmt::format("{}", round_to_int(canvas.height))},
+           {{}, fmt::format("{:.3f}-(iw-{:.3f})/2", box.x, box.width)},
+           {{}, fmt::format("{:.3f}-(ih-{:.3f})/2", box.y, box.height)},
+           {"color", "black@0.0"}}};
+}
+
+Filter padding_at(std::int32_t width, std::int32_t height, std::int32_t x, std::int32_t y) {
+  return {"pad",
+          {{{}, fmt::format("{}", width)},
+           {{}, fmt::format("{}", height)},
+           {{}, fmt::format("{}", x)},
+           {{}, fmt::format("{}", y)},
+           {"color", "black@0.0"}}};
+}
+
+Filter scale_to(std::int32_t width, std::int32_t height, bool keeps_proportions,
+                std::string flags) {
+  Filter scale{"scale", {{{}, fmt::format("{}", width)}, {{}, fmt::format("{}", height)}}};
+  if (keeps_proportions) scale.options.push_back({"force_original_aspect_ratio", "decrease"});
+  scale.options.push_back({"flags", std::move(flags)});
+  return scale;
 }
 
 /// A clip's own settings, or those of each clip of a run for its stretch of the run's frames: one
@@ -46,8 +77,10 @@ void add_adjustments(const PlannedClip& planned, const Run* run, ClipFilters& fi
   const std::int64_t start = run->front().slot.first_frame;
   for (const SlottedClip& member : *run) {
     const std::int64_t from = member.slot.first_frame - start;
-    for (const std::string& filter : adjustment_filters(*member.planned->clip)) {
-      filters.add("{}:enable='between(n,{},{})'", filter, from, from + member.slot.frames - 1);
+    for (Filter filter : adjustment_filters(*member.planned->clip)) {
+      filter.options.push_back(
+          quoted("enable", fmt::format("between(n,{},{})", from, from + member.slot.frames - 1)));
+      filters.add(std::move(filter));
     }
   }
 }
@@ -61,31 +94,34 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
   Size size{drawn_size(box.width, scale_x), drawn_size(box.height, scale_y)};
-  filters.add("scale={}:{}{}:flags=lanczos+accurate_rnd+full_chroma_int{}", size.width, size.height,
-              clip.layout ? "" : ":force_original_aspect_ratio=decrease",
-              planned.source.facts.is_untagged_hd ? ":in_color_matrix=bt709" : "");
-  filters.add("format=rgba");
+  Filter scale =
+      scale_to(size.width, size.height, !clip.layout, "lanczos+accurate_rnd+full_chroma_int");
+  if (planned.source.facts.is_untagged_hd) scale.options.push_back({"in_color_matrix", "bt709"});
+  filters.add(std::move(scale));
+  filters.add(format_to("rgba"));
   add_adjustments(planned, run, filters);
 
   // Before the rotation: a clip is mirrored in its own frame.
-  if (scale_x < 0) filters.add("hflip");
-  if (scale_y < 0) filters.add("vflip");
+  if (scale_x < 0) filters.add(Filter{"hflip"});
+  if (scale_y < 0) filters.add(Filter{"vflip"});
 
   if (const auto opacity = opacity_filter(layout)) {
     if (on_black) {
       const double alpha = std::clamp(layout.opacity.value_or(1.0), 0.0, 1.0);
-      filters.add("colorchannelmixer=rr={0:.3f}:gg={0:.3f}:bb={0:.3f}:aa={0:.3f}", alpha);
+      const std::string weight = fmt::format("{:.3f}", alpha);
+      filters.add(Filter{"colorchannelmixer",
+                         {{"rr", weight}, {"gg", weight}, {"bb", weight}, {"aa", weight}}});
     } else {
-      filters.add("{}", *opacity);
+      filters.add(*opacity);
     }
-    filters.log("Adding opacity filter: {}", *opacity);
+    filters.log("Adding opacity filter: {}", print_filter(*opacity));
   } else {
     filters.log("Skipping opacity filter (fully opaque)");
   }
   const double radians = layout.rotation.value_or(0);
   if (const auto rotation = rotation_filter(radians)) {
     if (!clip.layout) {
-      filters.add("{}", *rotation);
+      filters.add(*rotation);
       return std::nullopt;
     }
     // A size of our own, so that the turned picture can be placed without measuring it.
@@ -95,7 +131,11 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
       return static_cast<std::int32_t>(2 * std::ceil(extent / 2 - 1e-9));
     };
     size = {turned(size.width, size.height), turned(size.height, size.width)};
-    filters.add("rotate={}:ow={}:oh={}:c=none", shortest_decimal(radians), size.width, size.height);
+    filters.add(Filter{"rotate",
+                       {{{}, shortest_decimal(radians)},
+                        {"ow", fmt::format("{}", size.width)},
+                        {"oh", fmt::format("{}", size.height)},
+                        {"c", "none"}}});
   }
   if (!clip.layout) return std::nullopt;
   return size;
@@ -104,7 +144,7 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
 void add_picture_filters(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
                          const Run* run, ClipFilters& filters) {
   add_look(planned, layout, box, false, run, filters);
-  filters.add("{}", to_output_colours);
+  filters.add(to_output_colours());
 }
 
 /// Places the picture on the canvas with filters that only pass frames on: cut to what lies on
@@ -114,8 +154,7 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   const std::int32_t width = round_to_int(canvas.width);
   const std::int32_t height = round_to_int(canvas.height);
   if (!picture) {
-    filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0", width,
-                height, box.x, box.width, box.y, box.height);
+    filters.add(centred_padding(box, canvas));
     return;
   }
   const auto x = static_cast<std::int32_t>(std::lround(box.x - (picture->width - box.width) / 2));
@@ -126,13 +165,18 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   const std::int32_t shown_height = std::min(picture->height - top, height - std::max(0, y));
   if (shown_width <= 0 || shown_height <= 0) {
     // Wholly off the canvas.
-    filters.add("crop=2:2:0:0,lutrgb=a=0,pad={}:{}:0:0:color=black@0.0", width, height);
+    filters.add(read_chain("crop=2:2:0:0,lutrgb=a=0"));
+    filters.add(padding_at(width, height, 0, 0));
     return;
   }
   if (shown_width < picture->width || shown_height < picture->height) {
-    filters.add("crop={}:{}:{}:{}", shown_width, shown_height, left, top);
+    filters.add(Filter{"crop",
+                       {{{}, fmt::format("{}", shown_width)},
+                        {{}, fmt::format("{}", shown_height)},
+                        {{}, fmt::format("{}", left)},
+                        {{}, fmt::format("{}", top)}}});
   }
-  filters.add("pad={}:{}:{}:{}:color=black@0.0", width, height, std::max(0, x), std::max(0, y));
+  filters.add(padding_at(width, height, std::max(0, x), std::max(0, y)));
 }
 
 /// A picture in the export's colours that needs only sizing and placing: upright, opaque,
@@ -165,21 +209,19 @@ std::string add_plain(const PlannedClip& planned, const std::string& input, cons
     Box box = canvas.box_of(layout);
     box.width = even_size(box.width);
     box.height = even_size(box.height);
-    filters.add("scale={}:{}{}:flags=lanczos", box.width, box.height,
-                clip.layout ? "" : ":force_original_aspect_ratio=decrease");
-    if (!opaque) filters.add("format=yuva420p");
-    filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
-                round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
-                box.height);
+    filters.add(
+        scale_to(round_to_int(box.width), round_to_int(box.height), !clip.layout, "lanczos"));
+    if (!opaque) filters.add(format_to("yuva420p"));
+    filters.add(centred_padding(box, canvas));
   } else if (!opaque) {
-    filters.add("format=yuva420p");
+    filters.add(format_to("yuva420p"));
   }
-  if (opaque) filters.add("format=yuv420p");
+  if (opaque) filters.add(format_to("yuv420p"));
   // Joined clips must agree on it, and a scale to another shape changes it. Where nothing was
   // scaled, the filter is left out: in every clip it would cost FFmpeg memory for every clip.
-  if (!at_size) filters.add("setsar=1");
+  if (!at_size) filters.add(square_pixels());
   std::string result = "v_seg_" + name;
-  draft.add("[{}]{}[{}]", input, filters.chain(), result);
+  draft.add({{input}, filters.chain(), {result}});
   return result;
 }
 
@@ -195,14 +237,11 @@ std::string add_frame_for_frame(const PlannedClip& planned, const std::string& i
   add_picture_filters(planned, layout, box, run, filters);
   box.width = even_size(box.width);
   box.height = even_size(box.height);
-  filters.add("pad={}:{}:{:.3f}-(iw-{:.3f})/2:{:.3f}-(ih-{:.3f})/2:color=black@0.0",
-              round_to_int(canvas.width), round_to_int(canvas.height), box.x, box.width, box.y,
-              box.height);
-  if (opaque) filters.add("format=yuv420p");
-  // Joined clips must agree on it; laid over a canvas, a picture's own was dropped anyway.
-  filters.add("setsar=1");
+  filters.add(centred_padding(box, canvas));
+  if (opaque) filters.add(format_to("yuv420p"));
+  filters.add(square_pixels());
   std::string result = "v_seg_" + name;
-  draft.add("[{}]{}[{}]", input, filters.chain(), result);
+  draft.add({{input}, filters.chain(), {result}});
   return result;
 }
 
@@ -226,18 +265,18 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
     box.width = even_size(box.width);
     box.height = even_size(box.height);
     add_padding(picture, box, canvas, filters);
-    filters.add("{}", to_output_colours);
-    if (opaque) filters.add("format=yuv420p");
-    filters.add("setsar=1");
+    filters.add(to_output_colours());
+    if (opaque) filters.add(format_to("yuv420p"));
+    filters.add(square_pixels());
     std::string result = "v_seg_" + name;
-    draft.add("[{}]{}[{}]", input, filters.chain(), result);
+    draft.add({{input}, filters.chain(), {result}});
     return result;
   }
 
   // What is neither taken frame for frame nor on the clock is a still.
   add_picture_filters(planned, layout, box, run, filters);
   const std::string processed = "v_proc_" + name;
-  draft.add("[{}]{}[{}]", input, filters.chain(), processed);
+  draft.add({{input}, filters.chain(), {processed}});
   box.width = even_size(box.width);
   box.height = even_size(box.height);
   return place_held(processed, box, name, slot, canvas, draft);
@@ -250,8 +289,12 @@ std::string time_clip(const SlottedClip& slotted, GraphDraft& draft) {
   const SourceCut& cut = planned.source;
   if (cut.facts.is_still || cut.clocked) return cut.pad;
   std::string timed = "v_tmp_" + planned.name;
-  draft.add("[{}]trim=start={:.6f}:end={:.6f},setpts=PTS-STARTPTS[{}]", cut.pad, cut.start_seconds,
-            cut.end_seconds, timed);
+  draft.add({{cut.pad},
+             {{"trim",
+               {{"start", fmt::format("{:.6f}", cut.start_seconds)},
+                {"end", fmt::format("{:.6f}", cut.end_seconds)}}},
+              {"setpts", {{{}, "PTS-STARTPTS"}}}},
+             {timed}});
   return timed;
 }
 
@@ -263,8 +306,8 @@ VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Ba
   GraphDraft unadjusted;
   const Run none;
   treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, &none, unadjusted);
-  return {std::move(scratch.statements), std::move(unadjusted.statements),
-          adjusts_per_frame(*planned.clip), std::move(scratch.log)};
+  return {std::move(scratch.nodes), std::move(unadjusted.nodes), adjusts_per_frame(*planned.clip),
+          std::move(scratch.log)};
 }
 
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
@@ -274,7 +317,7 @@ bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatm
   return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
          a.frame_for_frame == b.frame_for_frame &&
          last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
-         (last_treatment.statements == next_treatment.statements ||
+         (last_treatment.nodes == next_treatment.nodes ||
           (last_treatment.unadjusted == next_treatment.unadjusted &&
            last_treatment.adjusts_per_frame && next_treatment.adjusts_per_frame));
 }
@@ -283,24 +326,22 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
                             GraphDraft& draft) {
   const SlottedClip& first = run.front();
   Slot slot = first.slot;
-  std::string frames;
-  for (const SlottedClip& slotted : run) frames += fmt::format("[{}]", time_clip(slotted, draft));
+  std::vector<std::string> frames;
+  for (const SlottedClip& slotted : run) frames.push_back(time_clip(slotted, draft));
+  std::string input = frames.front();
   if (run.size() > 1) {
     slot.frames = run.back().slot.first_frame + run.back().slot.frames - slot.first_frame;
-    std::string joined = "v_run_" + first.planned->name;
-    draft.add("{}concat=n={}:v=1:a=0,setpts=N/({}*TB)[{}]", frames, run.size(),
-              shortest_decimal(canvas.fps), joined);
-    frames = "[" + joined + "]";
+    input = "v_run_" + first.planned->name;
+    draft.add({frames, {joined(run.size(), true), frames_at_rate(canvas.fps)}, {input}});
   }
   // The log lines of each clip were written when its treatment was compared.
   GraphDraft chain;
-  const std::string input = frames.substr(1, frames.size() - 2);
   const bool alike = std::ranges::all_of(run, [&](const SlottedClip& member) {
     return adjustment_filters(*member.planned->clip) == adjustment_filters(*first.planned->clip);
   });
   std::string result = treat(*first.planned, input, first.planned->name, canvas, slot,
                              alike ? nullptr : &run, chain);
-  std::ranges::move(chain.statements, std::back_inserter(draft.statements));
+  std::ranges::move(chain.nodes, std::back_inserter(draft.nodes));
   return result;
 }
 
@@ -322,19 +363,21 @@ std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const
     moments.push_back(fmt::format("eq(N,{})*{:.6f}", k, frames / canvas.fps));
   }
   const std::string processed = "v_proc_" + first.name;
-  chain.add("[{}]{},settb=AVTB,setpts='({})/TB'[{}]", first.source.pad, filters.chain(),
-            balanced_sum(moments), processed);
+  FilterChain placed = filters.chain();
+  placed.push_back({"settb", {{{}, "AVTB"}}});
+  placed.push_back({"setpts", {quoted("", fmt::format("({})/TB", balanced_sum(moments)))}});
+  chain.add({{first.source.pad}, std::move(placed), {processed}});
   box.width = even_size(box.width);
   box.height = even_size(box.height);
   const Slot& last = sequence.back().slot;
   const std::string sheet = "v_sheet_" + first.name;
-  chain.add("{},trim=end_frame={}[{}]", backdrop_frames(canvas, last.backdrop),
-            last.first_frame + last.frames - start, sheet);
+  chain.add({{},
+             backdrop_frames(canvas, last.backdrop, last.first_frame + last.frames - start),
+             {sheet}});
   // The sheet sets the length, and each still stays on it until the next one is due.
   const std::string result = "v_seg_" + first.name;
-  chain.add("[{}][{}]{},setpts=N/({}*TB)[{}]", sheet, processed, overlay_on_box(box),
-            shortest_decimal(canvas.fps), result);
-  std::ranges::move(chain.statements, std::back_inserter(draft.statements));
+  chain.add({{sheet, processed}, {overlay_on_box(box), frames_at_rate(canvas.fps)}, {result}});
+  std::ranges::move(chain.nodes, std::back_inserter(draft.nodes));
   return result;
 }
 

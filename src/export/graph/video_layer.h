@@ -19,9 +19,9 @@ using Run = std::vector<SlottedClip>;
 /// opacity, rotation and place. Clips of one file with the same treatment can share one chain, and
 /// so can those treated alike but for picture settings that can be turned on for some frames.
 struct VideoTreatment {
-  std::vector<std::string> statements;
+  std::vector<FilterNode> nodes;
   /// The same without the picture settings.
-  std::vector<std::string> unadjusted;
+  std::vector<FilterNode> unadjusted;
   bool adjusts_per_frame = false;
   std::vector<std::string> log;
 };

@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <limits>
 #include <regex>
+#include <stdexcept>
 
 #include <gmock/gmock.h>
 
 #include "export/edit.h"
 #include "export/graph/audio_chain.h"
+#include "export/graph/clip_plan.h"
 #include "export/graph/export_graph.h"
 #include "export/graph/layer.h"
 #include "export/graph/text_font.h"
@@ -15,27 +18,51 @@
 namespace kivo::test {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::size_t occurrences(const std::string& text, const std::string& piece) {
-  std::size_t found = 0;
-  for (std::size_t at = 0; (at = text.find(piece, at)) != std::string::npos; ++at) ++found;
+/// The node that gives a pad.
+const FilterNode& making(const ExportGraph& graph, const std::string& label) {
+  const auto found = std::ranges::find_if(graph.nodes, [&](const FilterNode& node) {
+    return std::ranges::find(node.outputs, label) != node.outputs.end();
+  });
+  if (found == graph.nodes.end()) throw std::runtime_error("no node makes " + label);
+  return *found;
+}
+
+std::vector<std::string> names_of(const FilterNode& node) {
+  std::vector<std::string> names;
+  for (const Filter& filter : node.filters) names.push_back(filter.name);
+  return names;
+}
+
+/// Every filter of the graph with this name, in the order of the nodes.
+std::vector<Filter> filters_named(const ExportGraph& graph, std::string_view name) {
+  std::vector<Filter> found;
+  for (const FilterNode& node : graph.nodes) {
+    for (const Filter& filter : node.filters) {
+      if (filter.name == name) found.push_back(filter);
+    }
+  }
   return found;
+}
+
+std::string option_of(const Filter& filter, std::string_view key) {
+  const std::string* value = filter.option(key);
+  return value == nullptr ? "(none)" : *value;
+}
+
+const Filter& filter_of(const FilterNode& node, std::string_view name) {
+  const auto found = std::ranges::find(node.filters, name, &Filter::name);
+  if (found == node.filters.end()) throw std::runtime_error("no filter " + std::string(name));
+  return *found;
 }
 
 class ExportGraphText : public testing::Test {
  protected:
   Result<ExportGraph> build() const {
     return build_export_filter_graph(edit.project, config, environment);
-  }
-
-  std::vector<std::string> statements() const {
-    const ExportGraph built = must(build());
-    const auto pieces = split(built.graph, ';');
-    return {pieces.begin(), pieces.end()};
   }
 
   /// A minute of video at the export's size and rate, in its colours.
@@ -53,44 +80,44 @@ class ExportGraphText : public testing::Test {
 TEST_F(ExportGraphText, AnEmptyProjectIsTenSecondsOfCanvas) {
   config.fps = 29.97;
   const ExportGraph built = must(build());
-  EXPECT_EQ(built.graph,
-            "color=c=black:s=1920x1080:r=29.97,format=yuv420p,trim=end_frame=300[v_base];"
-            "[v_base]format=yuv420p[v_out]");
+  ASSERT_EQ(built.nodes.size(), 2U);
+  const FilterNode& canvas = making(built, "v_base");
+  EXPECT_TRUE(canvas.inputs.empty());
+  EXPECT_EQ(option_of(filter_of(canvas, "color"), "r"), "29.97");
+  EXPECT_EQ(option_of(filter_of(canvas, "trim"), "end_frame"), "300");
+  EXPECT_THAT(making(built, "v_out").inputs, ElementsAre("v_base"));
   EXPECT_EQ(built.total_seconds, 10);
   EXPECT_FALSE(built.has_audio);
   EXPECT_FALSE(built.subtitles);
 }
 
-TEST_F(ExportGraphText, AVideoWithMusic) {
+TEST_F(ExportGraphText, AVideoWithMusicIsALaneOfPicturesAndTwoOfSoundMixed) {
   edit.add("video", "clip.mp4", 0, 5000);
   edit.add("music", "song.mp3", 1000, 3000, 2000);
-  EXPECT_THAT(
-      statements(),
-      ElementsAre(
-          // Each frame of the file gets the moment that it is shown, and `fps` chooses the last
-          // one at or before each frame of the export; the picture of the last frame, at 4.967
-          // s, ends the cut.
-          "[0:v]setsar=1,settb=AVTB,select='gte(t,-0.100000)*lt(t,4.975000)',"
-          "setpts='(gte(T,-0.100000)*(-0.000333+max(0,(T-0.000000)/1.000000)))/TB',"
-          "fps=30:start_time=-0.000000100:round=up,tpad=stop_mode=clone:stop=150[v_sar_0]",
-          "[v_sar_0]trim=start=0.008333:end=5.008333[v_in_0_0]",
-          "[v_in_0_0]scale=1920:1080:force_original_aspect_ratio=decrease:"
-          "flags=lanczos+accurate_rnd+full_chroma_int,format=rgba,pad=1920:1080:0.000-(iw-1920.000)"
-          "/2:0.000-(ih-1080.000)/2:"
-          "color=black@0.0,scale=out_color_matrix=bt709:flags=area,format=yuva420p,"
-          "format=yuv420p,setsar=1[v_seg_track-video_0]",
-          "[v_seg_track-video_0]concat=n=1:v=1:a=0,setpts=N/(30*TB)[v_base]",
-          "[0:a]atrim=start=0.000:end=5.000,aresample=48000,asetpts=N/SR/TB,"
-          "apad=whole_len=240000,atrim=end_sample=240000[a_seg_track-video_0]",
-          "[a_seg_track-video_0]concat=n=1:v=0:a=1[a_lane_track-video]",
-          "anullsrc=r=48000:cl=stereo,atrim=end_sample=48000[a_gap_track-music-1_0]",
-          "[1:a]atrim=start=1.000:end=4.000,aresample=48000,asetpts=N/SR/TB,"
-          "apad=whole_len=144000,atrim=end_sample=144000[a_seg_track-music-1_0]",
-          "[a_gap_track-music-1_0][a_seg_track-music-1_0]concat=n=2:v=0:a=1[a_lane_track-music-1]",
-          "[v_base]format=yuv420p[v_out]",
-          "[a_lane_track-video][a_lane_track-music-1]amix=inputs=2:normalize=0[a_out]"));
-  EXPECT_THAT(must(build()).inputs,
+  const ExportGraph built = must(build());
+  EXPECT_THAT(built.inputs,
               ElementsAre(ExportInput{"clip.mp4", 0, 6}, ExportInput{"song.mp3", 1, 5}));
+  // The opening's frames are put on the export's clock, as many as the clip has, before the clip
+  // takes its part of them.
+  const FilterNode& clocked = making(built, "v_sar_0");
+  EXPECT_THAT(clocked.inputs, ElementsAre("0:v"));
+  EXPECT_THAT(names_of(clocked), ElementsAre("setsar", "settb", "select", "setpts", "fps", "tpad"));
+  EXPECT_EQ(option_of(filter_of(clocked, "tpad"), "stop"), "150");
+  EXPECT_THAT(making(built, "v_in_0_0").inputs, ElementsAre("v_sar_0"));
+  // The only layer is the canvas.
+  EXPECT_THAT(making(built, "v_base").inputs, ElementsAre("v_seg_track-video_0"));
+  EXPECT_THAT(making(built, "v_out").inputs, ElementsAre("v_base"));
+  // The music waits a second in silence on its lane; its cut counts from the opening's seek.
+  EXPECT_THAT(making(built, "a_lane_track-music-1").inputs,
+              ElementsAre("a_gap_track-music-1_0", "a_seg_track-music-1_0"));
+  EXPECT_EQ(option_of(filter_of(making(built, "a_gap_track-music-1_0"), "atrim"), "end_sample"),
+            "48000");
+  const FilterNode& music = making(built, "a_seg_track-music-1_0");
+  EXPECT_THAT(music.inputs, ElementsAre("1:a"));
+  EXPECT_EQ(option_of(filter_of(music, "atrim"), "start"), "1.000");
+  EXPECT_EQ(option_of(filter_of(music, "atrim"), "end"), "4.000");
+  EXPECT_THAT(making(built, "a_out").inputs,
+              ElementsAre("a_lane_track-video", "a_lane_track-music-1"));
 }
 
 TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
@@ -99,25 +126,26 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
   clip.layout = {.x = 0.6, .y = 0.1, .w = 641.0 / 1920, .h = 0.3, .rotation = 0.5, .opacity = 0.8};
   clip.video_adjustments = {.brightness = 90, .contrast = 50.0005, .temperature = 300};
   clip.audio_adjustments = {.fade_in = 1, .fade_out = 3, .volume = 80, .reverb = "warm"};
+  const ExportGraph built = must(build());
+  // Sized to an even box, adjusted, faded and turned in RGB; then cut to the canvas and placed.
+  const FilterNode& picture = making(built, "v_seg_track-pip-1_0");
+  EXPECT_THAT(names_of(picture),
+              ElementsAre("scale", "format", "lutrgb", "colorchannelmixer", "rotate", "crop", "pad",
+                          "scale", "format", "format", "setsar"));
+  EXPECT_THAT(filter_of(picture, "scale").options,
+              testing::IsSupersetOf({FilterOption{"", "642"}, FilterOption{"", "324"}}));
+  // On black, fading darkens.
+  const Filter& fade = filter_of(picture, "colorchannelmixer");
+  EXPECT_EQ(option_of(fade, "rr"), "0.800");
+  EXPECT_EQ(option_of(fade, "aa"), "0.800");
+  EXPECT_EQ(option_of(filter_of(picture, "rotate"), "ow"), "720");
+  EXPECT_EQ(option_of(filter_of(picture, "rotate"), "oh"), "594");
+  // The echo rings on for three seconds after the clip.
+  const FilterNode& sound = making(built, "a_seg_track-pip-1_0");
+  EXPECT_THAT(names_of(sound), testing::IsSupersetOf({"atempo", "volume", "afade", "aecho"}));
+  EXPECT_EQ(option_of(sound.filters.back(), "end_sample"), "288000");
   EXPECT_THAT(
-      statements(),
-      testing::IsSupersetOf(
-          // On black, fading darkens; the turned picture is cut to the canvas and padded.
-          {"[v_in_0_0]scale=642:324:flags=lanczos+accurate_rnd+full_chroma_int,format=rgba,"
-           "lutrgb=r='round(clip(clip(val+-25.500,0,255)*2.000,0,255))':"
-           "g='round(clip(val+-25.500,0,255))':b='round(clip(clip(val+-25.500,0,255)*0.000,0,255))'"
-           ","
-           "colorchannelmixer=rr=0.800:gg=0.800:bb=0.800:aa=0.800,rotate=0.5:ow=720:oh=594:c=none,"
-           "crop=720:567:0:27,pad=1920:1080:1113:0:color=black@0.0,"
-           "scale=out_color_matrix=bt709:flags=area,format=yuva420p,format=yuv420p,setsar=1"
-           "[v_seg_track-pip-1_0]",
-           // The echo rings on for three seconds after the clip.
-           "[0:a]atrim=start=0.500:end=5.000,aresample=48000,asetpts=N/SR/TB,atempo=1.500,"
-           "apad=whole_len=144000,atrim=end_sample=144000,volume=0.800,afade=t=in:st=0.000:d=1.000,"
-           "aecho=0.8:0.9:1800|3000:0.4|0.3,apad=whole_len=288000,atrim=end_sample=288000"
-           "[a_seg_track-pip-1_0]"}));
-  EXPECT_THAT(
-      must(build()).log,
+      built.log,
       ElementsAre(
           "[Export] Adding brightness (RGB lutrgb): offset=-25.500 for clip pip0",
           "[Export] Adding temperature (RGB lutrgb): r_mult=2.000, b_mult=0.000 for clip pip0",
@@ -129,22 +157,25 @@ TEST_F(ExportGraphText, AnAdjustedPictureInPictureAndItsLog) {
 
 TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
   edit.add_text("", 0, 3000).content.reset();
-  EXPECT_THAT(
-      statements(),
-      ElementsAre(
-          "color=c=black:s=1920x1080:r=30,format=yuv420p,trim=end_frame=90"
-          "[v_texts_track-text-1_0]",
-          "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_bg_track-text-1_0]",
-          "color=c=black@0.0:s=768x216:r=30,trim=end_frame=1,format=rgba[v_txt_raw_track-text-1_0]",
-          "[v_txt_raw_track-text-1_0]drawtext=text='Text':fontfile='C\\:/Windows/Fonts/msyh.ttc'"
-          ":fontcolor=0xffffff:fontsize=50:x=(768.0-tw)/2:y=129.8-ascent:borderw=4"
-          ":bordercolor=0x409eff [v_txt_line_track-text-1_0_0]",
-          "[v_txt_bg_track-text-1_0][v_txt_line_track-text-1_0_0]overlay=x=0:y=0:format=auto,"
-          "scale=out_color_matrix=bt709:flags=area,format=yuva420p[v_txt_comp_track-text-1_0]",
-          // Laid on the track's frames for its stretch, and held there.
-          "[v_texts_track-text-1_0][v_txt_comp_track-text-1_0]overlay=x=576.000-(w-768.000)/2"
-          ":y=432.000-(h-216.000)/2:enable='between(n,0,89)'[v_texts_track-text-1_1]",
-          "[v_texts_track-text-1_1]format=yuv420p[v_out]"));
+  const ExportGraph built = must(build());
+  const std::vector<Filter> drawn = filters_named(built, "drawtext");
+  ASSERT_EQ(drawn.size(), 1U);
+  EXPECT_EQ(option_of(drawn[0], "text"), "Text");
+  EXPECT_EQ(option_of(drawn[0], "fontfile"), "C:/Windows/Fonts/msyh.ttc");
+  EXPECT_EQ(option_of(drawn[0], "fontsize"), "50");
+  EXPECT_EQ(option_of(drawn[0], "borderw"), "4");
+  EXPECT_EQ(option_of(drawn[0], "bordercolor"), "0x409eff");
+  // The box and the glyphs are single frames of the box's size...
+  const FilterNode& box = making(built, "v_txt_bg_track-text-1_0");
+  EXPECT_EQ(option_of(filter_of(box, "color"), "s"), "768x216");
+  EXPECT_EQ(option_of(filter_of(box, "trim"), "end_frame"), "1");
+  EXPECT_EQ(option_of(filter_of(making(built, "v_txt_raw_track-text-1_0"), "trim"), "end_frame"),
+            "1");
+  // ... laid on the track's frames for the clip's stretch, and held there.
+  const FilterNode& laid = making(built, "v_texts_track-text-1_1");
+  EXPECT_THAT(laid.inputs, ElementsAre("v_texts_track-text-1_0", "v_txt_comp_track-text-1_0"));
+  EXPECT_EQ(option_of(filter_of(laid, "overlay"), "enable"), "between(n,0,89)");
+  EXPECT_THAT(making(built, "v_out").inputs, ElementsAre("v_texts_track-text-1_1"));
 }
 
 TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
@@ -155,25 +186,37 @@ TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
   edit.add("video", "b.ts", 4000, 1000, 30000);
   edit.add("video", "b.ts", 5000, 1000, 35000);  // far on, but a new opening would start at 0
   environment.sources["b.ts"].seeks_exactly = false;
-  const ExportGraph built = must(build());
-  EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"a.mp4", 59, 5}, ExportInput{"a.mp4", 65, 3},
-                                        ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
+  const ClipPlan plan = must(plan_clips(edit.project, config, environment));
+  std::vector<std::size_t> openings;
+  for (const PlannedClip& planned : plan.clips) openings.push_back(planned.source.input);
+  EXPECT_THAT(openings, ElementsAre(0, 1, 2, 3, 3, 0));  // track by track
+  EXPECT_THAT(plan.inputs, ElementsAre(ExportInput{"a.mp4", 59, 5}, ExportInput{"a.mp4", 65, 3},
+                                       ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
+
   // Each part runs from where the last clip's ended, and the clip drops what lies before its own
   // stretch. Nothing goes to a sink, which FFmpeg would feed through the parts still to come.
-  EXPECT_THAT(statements(),
-              testing::IsSupersetOf({"[v_sar_0]segment=timestamps=1.008333[v_part_0_0][v_part_0_1]",
-                                     "[v_part_0_0]trim=start=0.008333:end=1.008333[v_in_0_0]",
-                                     "[v_part_0_1]trim=end=2.008333[v_in_0_1]",
-                                     "[3:a]asegment=timestamps=31.000000[a_part_3_0][a_part_3_1]",
-                                     "[a_part_3_1]atrim=start=35.000000:end=36.000000[a_in_3_1]"}));
-  EXPECT_THAT(built.graph, testing::Not(HasSubstr("nullsink")));
+  const ExportGraph built = must(build());
+  const FilterNode& dealt = making(built, "v_part_0_0");
+  EXPECT_THAT(dealt.inputs, ElementsAre("v_sar_0"));
+  EXPECT_THAT(dealt.outputs, ElementsAre("v_part_0_0", "v_part_0_1"));
+  EXPECT_EQ(option_of(filter_of(dealt, "segment"), "timestamps"), "1.008333");
+  const Filter& first = filter_of(making(built, "v_in_0_0"), "trim");
+  EXPECT_EQ(option_of(first, "start"), "0.008333");
+  EXPECT_EQ(option_of(first, "end"), "1.008333");
+  const Filter& second = filter_of(making(built, "v_in_0_1"), "trim");
+  EXPECT_EQ(option_of(second, "start"), "(none)");
+  EXPECT_EQ(option_of(second, "end"), "2.008333");
+  EXPECT_EQ(option_of(filter_of(making(built, "a_part_3_0"), "asegment"), "timestamps"),
+            "31.000000");
+  EXPECT_EQ(option_of(filter_of(making(built, "a_in_3_1"), "atrim"), "start"), "35.000000");
+  EXPECT_TRUE(filters_named(built, "nullsink").empty());
+  EXPECT_TRUE(filters_named(built, "anullsink").empty());
   // The frame shown at a clip's start may lie a frame before its in point, a slow source's
   // where the rate is not known.
-  EXPECT_THAT(statements(),
-              Contains(StartsWith("[2:v]setsar=1,settb=AVTB,select='gte(t,0.400000)*"
-                                  "lt(t,1.475000)',setpts='(gte(T,0.400000)*(2.999667+max(0,"
-                                  "(T-0.500000)/1.000000)))/TB',fps=30:start_time=2.999999900")));
-  EXPECT_THAT(statements(), Contains(StartsWith("[a_in_3_1]atrim=start=35.000:end=36.000,")));
+  const FilterNode& clock = making(built, "v_sar_2");
+  EXPECT_THAT(option_of(filter_of(clock, "select"), ""), StartsWith("gte(t,0.400000)*"));
+  EXPECT_EQ(option_of(filter_of(clock, "fps"), "start_time"), "2.999999900");
+  EXPECT_EQ(option_of(filter_of(making(built, "a_seg_track-video_4"), "atrim"), "start"), "35.000");
 }
 
 TEST_F(ExportGraphText, OnceOpeningsWouldKeepTooManyFramesClipsShareTheNearestOneBefore) {
@@ -201,14 +244,21 @@ TEST_F(ExportGraphText, APictureThatNeedsNoChangeIsWrittenAsDecoded) {
   edit.add("video", "a.mp4", 0, 1000);
   edit.add("video", "a.mp4", 1000, 1000, 5000).speed = 2;
   edit.add("pip", "a.mp4", 0, 1000, 20000).layout = plain_layout(0.5, 0, 0.25, 0.5);
-  EXPECT_THAT(statements(),
-              testing::IsSupersetOf({"[v_tmp_track-video_0]format=yuv420p[v_seg_track-video_0]",
-                                     "[v_in_2_0]format=yuv420p[v_seg_track-video_1]",
-                                     "[v_tmp_track-pip-1_0]scale=480:540:flags=lanczos,"
-                                     "format=yuva420p,pad=1920:1080:960.000-(iw-480.000)/2:"
-                                     "0.000-(ih-540.000)/2:color=black@0.0,setsar=1"
-                                     "[v_seg_track-pip-1_0]"}));
-  EXPECT_THAT(must(build()).graph, testing::Not(HasSubstr("rgba")));
+  const ClipPlan plan = must(plan_clips(edit.project, config, environment));
+  std::vector<bool> frame_for_frame;
+  for (const PlannedClip& planned : plan.clips) frame_for_frame.push_back(planned.frame_for_frame);
+  EXPECT_THAT(frame_for_frame, ElementsAre(true, false, true));
+
+  // Frame for frame or on the clock, none of them takes a trip through RGB.
+  const ExportGraph built = must(build());
+  EXPECT_THAT(names_of(making(built, "v_seg_track-video_0")), ElementsAre("format"));
+  EXPECT_THAT(names_of(making(built, "v_seg_track-video_1")), ElementsAre("format"));
+  EXPECT_THAT(making(built, "v_seg_track-video_1").inputs, ElementsAre("v_in_2_0"));
+  EXPECT_THAT(names_of(making(built, "v_seg_track-pip-1_0")),
+              ElementsAre("scale", "format", "pad", "setsar"));
+  for (const Filter& format : filters_named(built, "format")) {
+    EXPECT_NE(option_of(format, ""), "rgba");
+  }
 }
 
 TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
@@ -220,15 +270,22 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   edit.add("pip", "b.mp4", 1500, 1000).layout = plain_layout(0, 0, 0.5, 0.5);  // overlaps
   const ExportGraph built = must(build());
   EXPECT_EQ(built.inputs.size(), 3);  // b.mp4 twice, at once
-  const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
+  const auto count = [&](std::string_view name, const auto& holds) {
+    return std::ranges::count_if(filters_named(built, name), holds);
+  };
   // The canvas is the video track; one layer for the captions, two for the overlapping clips.
-  EXPECT_EQ(count("overlay=x=0:y=0:eof_action=pass"), 3);
-  EXPECT_EQ(count("concat=n=200:v=1:a=0"), 1);
-  EXPECT_EQ(count(":enable='between(n,"), 200);
-  EXPECT_EQ(count("amix=inputs=3:"), 1);
+  EXPECT_EQ(count("overlay", [](const Filter& f) { return option_of(f, "eof_action") == "pass"; }),
+            3);
+  EXPECT_EQ(
+      count("concat",
+            [](const Filter& f) { return option_of(f, "n") == "200" && option_of(f, "v") == "1"; }),
+      1);
+  EXPECT_EQ(count("overlay", [](const Filter& f) { return f.option("enable") != nullptr; }), 200);
+  EXPECT_THAT(making(built, "a_out").inputs, testing::SizeIs(3));
+  EXPECT_THAT(making(built, "v_lane_track-pip-1.1").inputs,
+              ElementsAre("v_gap_track-pip-1.1_0", "v_seg_track-pip-1_1"));
   // Text is drawn on a single frame, which is laid on its lane for its stretch.
-  EXPECT_EQ(count("trim=end_frame=1,format=rgba"), 400);
-  EXPECT_THAT(built.graph, HasSubstr("[v_lane_track-pip-1.1]"));
+  EXPECT_EQ(count("trim", [](const Filter& f) { return option_of(f, "end_frame") == "1"; }), 400);
 }
 
 TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
@@ -247,18 +304,20 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   edit.add("pip", "still.png", 55000, 1000);
   environment.sources["still.png"] = {.is_still = true, .width = 640, .height = 480};
   const ExportGraph built = must(build());
-  const auto count = [&](const std::string& piece) { return occurrences(built.graph, piece); };
   // The fifty with the adjusted one, which is adjusted for its stretch only, and the one back to
   // plain; then the one after the gap.
-  EXPECT_EQ(count("rotate="), 2);
-  EXPECT_EQ(count("concat=n=52:v=1:a=0"), 1);
-  EXPECT_THAT(built.graph, HasSubstr("b='round(clip(val+51.000,0,255))'"
-                                     ":enable='between(n,1500,1529)'"));
+  EXPECT_EQ(filters_named(built, "rotate").size(), 2U);
+  EXPECT_EQ(making(built, "v_run_track-pip-1_0").inputs.size(), 52U);
+  const Filter& adjusted = filter_of(making(built, "v_seg_track-pip-1_0"), "lutrgb");
+  EXPECT_EQ(option_of(adjusted, "b"), "round(clip(val+51.000,0,255))");
+  EXPECT_EQ(option_of(adjusted, "enable"), "between(n,1500,1529)");
   // Frames are chosen once for each opening, before they are dealt out; the clip after the gap
   // lies too far on in the file to share the first.
-  EXPECT_EQ(count(":round=up"), 2);
+  EXPECT_EQ(filters_named(built, "fps").size(), 2U);
   // Stills are placed once and their one frame repeated.
-  EXPECT_EQ(count(",loop=loop=29:size=1"), 2);
+  const std::vector<Filter> held = filters_named(built, "loop");
+  ASSERT_EQ(held.size(), 2U);
+  EXPECT_EQ(option_of(held[0], "loop"), "29");
 }
 
 TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
@@ -275,9 +334,9 @@ TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
                                       .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
                           ExportInput{"photo3.jpg"}));
   // Each photo is due at the start of its slot, and stays there until the next one is.
-  EXPECT_THAT(statements(), Contains(HasSubstr(",settb=AVTB,setpts='((eq(N,0)*-0.000333)+((eq(N,1)"
-                                               "*2.999667)+(eq(N,2)*5.999667)))/TB'")));
-  EXPECT_EQ(occurrences(built.graph, ",loop=loop="), 1);
+  EXPECT_EQ(option_of(filter_of(making(built, "v_proc_track-video_0"), "setpts"), ""),
+            "((eq(N,0)*-0.000333)+((eq(N,1)*2.999667)+(eq(N,2)*5.999667)))/TB");
+  EXPECT_EQ(filters_named(built, "loop").size(), 1U);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
@@ -291,8 +350,9 @@ TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
   const ExportGraph built = must(build());
   EXPECT_THAT(built.inputs, ElementsAre(ExportInput{"shown.mp4", 0, 2}));
   EXPECT_EQ(built.total_seconds, 7);
-  EXPECT_THAT(built.graph, HasSubstr("[v_seg_track-video_1]"));
-  EXPECT_THAT(built.graph, HasSubstr("trim=end_frame=150[v_gap_track-video_2]"));
+  EXPECT_THAT(making(built, "v_base").inputs,
+              ElementsAre("v_gap_track-video_0", "v_seg_track-video_1", "v_gap_track-video_2"));
+  EXPECT_EQ(option_of(filter_of(making(built, "v_gap_track-video_2"), "trim"), "end_frame"), "150");
   EXPECT_FALSE(built.has_audio);
 }
 
@@ -305,7 +365,7 @@ TEST_F(ExportGraphText, AColourCannotAddOptionsOrFilters) {
   const std::string graph = must(build()).graph;
   EXPECT_THAT(graph, HasSubstr(R"(:fontcolor='0xfff\:textfile\=/x':)"));
   EXPECT_THAT(graph, HasSubstr(R"(color=c='0xfff[a],movie\=/x80':)"));
-  EXPECT_THAT(graph, HasSubstr(R"(:bordercolor='0xf\'\''[b]' )"));
+  EXPECT_THAT(graph, HasSubstr(R"(:bordercolor='0xf\'\''[b]'[)"));
 }
 
 TEST_F(ExportGraphText, ASpeedMustBePositiveAndFinite) {
@@ -325,7 +385,8 @@ TEST_F(ExportGraphText, CuesAreCutToTheirClipSortedStablyAndTimedToTheirFrames) 
   single.subtitle_items.reset();
   single.content = "Single";
   edit.add_cues({}, 0, 1000).content = "SRT Subtitles";
-  const std::string script = must(build()).subtitles.value_or("");
+  const ExportGraph built = must(build());
+  const std::string script = built.subtitles.value_or("");
   // The script's times are in hundredths: each lies just before the frame of the page's.
   std::vector<std::string> lines;
   const std::regex fill(R"(Dialogue: 1,([^,]+,[^,]+),.*\\pos\(960\.0,([\d.]+)\).*\}(.*))");
@@ -339,17 +400,19 @@ TEST_F(ExportGraphText, CuesAreCutToTheirClipSortedStablyAndTimedToTheirFrames) 
       lines,
       ElementsAre("0:00:00.99,0:00:03.49 917.0 Two", "0:00:00.99,0:00:03.49 981.8 lines",
                   "0:00:00.99,0:00:01.79 981.8 Single", "0:01:01.03,99:59:59.99 981.8 Long"));
-  EXPECT_THAT(statements(), Contains("[v_base]ass='/tmp/cues.ass'[v_sub_final]"));
+  const FilterNode& burnt = making(built, "v_sub_final");
+  EXPECT_THAT(burnt.inputs, ElementsAre("v_base"));
+  EXPECT_EQ(option_of(filter_of(burnt, "ass"), ""), "/tmp/cues.ass");
 }
 
 TEST(ExportTempo, ASpeedIsSplitIntoFactorsFromHalfToDouble) {
   for (const auto& [speed, chain] :
        std::vector<std::pair<double, std::string>>{{1.0005, ""},
-                                                   {2, ",atempo=2.000"},
-                                                   {6.25, ",atempo=2.0,atempo=2.0,atempo=1.562"},
-                                                   {0.5, ",atempo=0.500"},
-                                                   {0.3, ",atempo=0.5,atempo=0.600"}}) {
-    EXPECT_EQ(atempo_chain(speed), chain);
+                                                   {2, "atempo=2.000"},
+                                                   {6.25, "atempo=2.0,atempo=2.0,atempo=1.562"},
+                                                   {0.5, "atempo=0.500"},
+                                                   {0.3, "atempo=0.5,atempo=0.600"}}) {
+    EXPECT_EQ(print_chain(atempo_chain(speed)), chain);
   }
 }
 

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "export/graph/clip_plan.h"
+
+// Which clips share one opening of a file.
+namespace kivo {
+
+/// The assets that any clip refers to, each once, in the order of first use.
+std::vector<const KivoAsset*> used_assets(const KivoProject& project);
+
+/// One opening of a file, read from front to back by the clips that it serves.
+struct Opening {
+  const KivoAsset* asset = nullptr;
+  SourceFacts facts;
+  bool sound_only = false;
+  /// Stills read one after the other, one frame each.
+  std::vector<std::string> stills;
+  std::uint64_t seek_seconds = 0;
+  std::uint64_t timeline_end_ms = 0;
+  /// From the seek.
+  double source_end_seconds = 0;
+};
+
+/// Clips of one file share an opening while each starts, in the timeline and in the file, at or a
+/// little after where the one before it ended: then one decoder serves them all, and decodes few
+/// frames that no clip shows. A clip that goes back, or further ahead, opens the file again just
+/// before its in point. FFmpeg decodes a first frame of every input before it starts, so an
+/// opening per clip would hold hundreds of frames and decoders.
+class InputTable {
+ public:
+  InputTable(const KivoProject& project, const ExportConfig& config,
+             const ExportEnvironment& environment);
+
+  /// Nothing for a clip whose asset is not in the project.
+  const KivoAsset* asset_of(const KivoClip& clip) const;
+  const SourceFacts& facts_of(const KivoClip& clip) const;
+
+  /// Reads the stills of a sequence in one opening: every opening keeps a still's decoded frame,
+  /// at its full size, and its decoder until the export ends, which a slideshow cannot afford.
+  void open_stills(const std::vector<PlannedClip*>& sequence);
+
+  /// Cuts the clip's picture and, with `sounds`, its sound out of openings of its asset.
+  void open(PlannedClip& planned, bool sounds);
+
+  std::vector<ExportInput> inputs() const;
+
+ private:
+  struct Asset {
+    const KivoAsset* asset = nullptr;
+    SourceFacts facts;
+  };
+
+  std::size_t opening_for(const Asset& asset, const PlannedClip& planned, bool sound_only);
+  SourceCut cut(std::size_t input, const KivoClip& clip);
+  /// Ends with the picture of the clip's last frame. Frames that a stream of FFmpeg's is given
+  /// after it has ended stay in memory until the export ends.
+  SourceCut cut_picture(std::size_t input, const PlannedClip& planned);
+  /// In frames of the canvas's size; a source of unknown size counts as one of that size.
+  double frames_kept_by(const SourceFacts& facts) const;
+
+  ExportConfig config_;
+  double fps_;
+  std::map<std::string, Asset> assets_;
+  std::vector<Opening> openings_;
+  double kept_frames_ = 0;
+};
+
+}  // namespace kivo
