@@ -6,6 +6,7 @@ import type { WorkItem } from "../../ui/model/types";
 import { showTab } from "./support/assets";
 import { openProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
+import { waitFor } from "./support/system";
 
 const app = sharedApp({ maximized: true });
 beforeEach(() => app.reload());
@@ -34,11 +35,15 @@ test("a named pipe or a device chosen as the project is refused at once", async 
 
 test("a work whose file has become a named pipe is refused when it is opened", async () => {
   await openProject(app, { ...sampleProject(), name: "Piped" });
-  const [work] = await app.invoke<WorkItem[]>("works_load");
+  // The page lists an opened project among the works once it has opened it.
+  const work = await waitFor(
+    "the work",
+    async () => (await app.invoke<WorkItem[]>("works_load"))[0],
+  );
   await app.click(".top-bar ::-p-text(New Project)");
   await expect.poll(projectName).toBe("Untitled Project");
-  rmSync(work!.project_path);
-  execFileSync("mkfifo", [work!.project_path]);
+  rmSync(work.project_path);
+  execFileSync("mkfifo", [work.project_path]);
 
   await showTab(app, "Works");
   await app.click(".work-row .work-actions ::-p-text(Edit)");
