@@ -1,11 +1,11 @@
 // Exporting 1080p30 at CRF 23: the time and memory that cuts and captions take, against plain
-// ffmpeg doing the same work. The same work in melt (MLT) is shown beside them for comparison.
+// ffmpeg doing the same work.
 
 import { DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo } from "../e2e/support/media";
-import { runProgram, waitFor } from "../e2e/support/system";
+import { waitFor } from "../e2e/support/system";
 import { ENCODER_ARGS, FPS, exportProject, runReference } from "./support/exporting";
 import { median, report } from "./support/report";
 
@@ -135,59 +135,6 @@ function plainTrimConcat(cuts: Cut[]) {
   ]);
 }
 
-/** The same edit as an MLT document, rendered by melt. */
-function meltRender(cuts: Cut[], captions: Caption[] = []) {
-  const frame = (seconds: number) => Math.round(seconds * FPS);
-  const entries = cuts.map(([from, length]) => {
-    const out = frame(from) + frame(length) - 1;
-    return `<entry producer="source" in="${frame(from)}" out="${out}"/>`;
-  });
-  const texts = captions.map(
-    (_, i) =>
-      `<producer id="caption${i}"><property name="mlt_service">pango</property>` +
-      `<property name="text">Caption ${i + 1}</property></producer>`,
-  );
-  let reached = 0;
-  const captionEntries = captions.flatMap(([start, length], i) => {
-    const blank = frame(start) - reached;
-    reached = frame(start) + frame(length);
-    return [
-      ...(blank > 0 ? [`<blank length="${blank}"/>`] : []),
-      `<entry producer="caption${i}" in="0" out="${frame(length) - 1}"/>`,
-    ];
-  });
-  const overCaptions = captions.length
-    ? `<track producer="captions"/></multitrack><transition><property name="mlt_service">` +
-      `composite</property><property name="a_track">0</property>` +
-      `<property name="b_track">1</property></transition>`
-    : "</multitrack>";
-  const document = [
-    `<mlt><profile width="1920" height="1080" frame_rate_num="${FPS}" frame_rate_den="1"`,
-    ` progressive="1" sample_aspect_num="1" sample_aspect_den="1" display_aspect_num="16"`,
-    ` display_aspect_den="9" colorspace="709"/>`,
-    `<producer id="source"><property name="resource">${sourcePath}</property></producer>`,
-    ...texts,
-    `<playlist id="cuts">${entries.join("")}</playlist>`,
-    `<playlist id="captions">${captionEntries.join("")}</playlist>`,
-    `<tractor><multitrack><track producer="cuts"/>${overCaptions}</tractor></mlt>`,
-  ].join("");
-  const file = app.writeFile("edit.mlt", document);
-  return runReference("melt", [
-    ...["-quiet", file, "-consumer", `avformat:${outputPath}`, "vcodec=libx264", "preset=medium"],
-    ...["crf=23", "acodec=aac", "ar=48000", "real_time=-4"],
-  ]);
-}
-
-/** melt's figure, or why there is none. */
-async function meltFigure(figure: () => Promise<number>) {
-  try {
-    return await figure();
-  } catch (error) {
-    console.log(`melt could not render it: ${String(error).slice(0, 300)}`);
-    return NaN;
-  }
-}
-
 const twoClips: Cut[] = [
   [0, 10],
   [10, 10],
@@ -196,9 +143,6 @@ const spread = (count: number, length: number): Cut[] =>
   Array.from({ length: count }, (_, i) => [(i * SOURCE_SECONDS) / count, length]);
 
 try {
-  await runProgram("sh", ["-c", "command -v melt || apt-get install -y -qq melt >/dev/null"]).catch(
-    () => console.log("melt is not installed, and could not be"),
-  );
   const loop = await makeVideo(app.path("loop.mp4"), { video: "testsrc2=s=1920x1080:r=30" });
   // Encoded afresh, with sound of its own: copies of the loop would leave a gap at each seam.
   await ffmpeg(
@@ -223,25 +167,18 @@ try {
   report("40 s edit of 4 sources: longest silence / export time", await longestSilence(40));
 
   const timeRatios = [];
-  const meltRatios = [];
   let two = { ms: 0, peak: 0 };
-  let meltTwo = { ms: 0, peak: 0 };
   for (let round = 0; round < 3; round++) {
     const plainMs = (await encodePlainly()).ms;
     two = await exportCuts(twoClips);
     timeRatios.push(two.ms / plainMs);
-    meltTwo = await meltRender(twoClips).catch(() => ({ ms: NaN, peak: NaN }));
-    meltRatios.push(meltTwo.ms / plainMs);
   }
   report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 1.2 });
-  report("  melt: time / plain ffmpeg's", median(meltRatios));
 
   const many = await exportCuts(spread(400, 0.25));
   report("peak memory of the two-clip export", two.peak / 1e9, { unit: "GB" });
   report("peak memory of 400 clips of one source", many.peak / 1e9, { unit: "GB" });
   report("400 clips: peak memory / two clips'", many.peak / two.peak, { atMost: 1.3 });
-  const meltMany = await meltFigure(async () => (await meltRender(spread(400, 0.25))).peak);
-  report("  melt: 400 clips' peak memory / two clips'", meltMany / meltTwo.peak);
 
   // Off the route of plain cuts: a look given to every clip, as when one is copied to all.
   const look: Partial<KivoClip> = {
@@ -261,8 +198,6 @@ try {
   report("200 clips: time / plain ffmpeg's trim and concat", export200.ms / plain200.ms, {
     atMost: 1.5,
   });
-  const melt200 = await meltFigure(async () => (await meltRender(cuts200)).ms);
-  report("  melt: time / plain ffmpeg's trim and concat", melt200 / plain200.ms);
 
   const minute: Cut[] = [[0, 60]];
   const captions = Array.from({ length: 50 }, (_, i): Caption => [i * 1.2, 1]);
@@ -272,10 +207,6 @@ try {
     atMost: 1.3,
   });
   report("60 s with 50 captions: peak memory / without them", captioned.peak / plainMinute.peak);
-  const meltCaptions = await meltFigure(
-    async () => (await meltRender(minute, captions)).ms / (await meltRender(minute)).ms,
-  );
-  report("  melt: time with 50 captions / without them", meltCaptions);
 } finally {
   await app.dispose();
 }
