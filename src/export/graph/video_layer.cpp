@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/picture_adjustments.h"
@@ -85,11 +86,29 @@ void add_adjustments(const PlannedClip& planned, const Run* run, ClipFilters& fi
   }
 }
 
+/// A size of our own for a turned picture, so that it can be placed without measuring it.
+Size turned_size(const Size& size, double radians) {
+  const auto turned = [&](double along, double across) {
+    const double extent =
+        std::abs(along * std::cos(radians)) + std::abs(across * std::sin(radians));
+    return static_cast<std::int32_t>(2 * std::ceil(extent / 2 - 1e-9));
+  };
+  return {turned(size.width, size.height), turned(size.height, size.width)};
+}
+
+/// The angles of a run's clips, each for its stretch of the run's frames, in one frame that holds
+/// the largest of them.
+struct Turning {
+  std::string angle;
+  Size size;
+};
+
 /// Scale, adjustments, mirroring, opacity and rotation, in RGB. On black, where the alpha is
 /// dropped, opacity darkens the picture instead. Answers the picture's size where it is known: a
 /// clip without a layout keeps its proportions inside its box.
 std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layout, const Box& box,
-                             bool on_black, const Run* run, ClipFilters& filters) {
+                             bool on_black, const Run* run, ClipFilters& filters,
+                             const Turning* turning = nullptr) {
   const KivoClip& clip = *planned.clip;
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
@@ -124,18 +143,22 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
       filters.add(*rotation);
       return std::nullopt;
     }
-    // A size of our own, so that the turned picture can be placed without measuring it.
-    const auto turned = [&](double along, double across) {
-      const double extent =
-          std::abs(along * std::cos(radians)) + std::abs(across * std::sin(radians));
-      return static_cast<std::int32_t>(2 * std::ceil(extent / 2 - 1e-9));
-    };
-    size = {turned(size.width, size.height), turned(size.height, size.width)};
-    filters.add(Filter{"rotate",
-                       {{{}, shortest_decimal(radians)},
-                        {"ow", fmt::format("{}", size.width)},
-                        {"oh", fmt::format("{}", size.height)},
-                        {"c", "none"}}});
+    if (turning != nullptr) {
+      size = turning->size;
+      // Corners left unfilled would keep what another angle drew there.
+      filters.add(Filter{"rotate",
+                         {quoted("a", turning->angle),
+                          {"ow", fmt::format("{}", size.width)},
+                          {"oh", fmt::format("{}", size.height)},
+                          {"c", "black@0.0"}}});
+    } else {
+      size = turned_size(size, radians);
+      filters.add(Filter{"rotate",
+                         {{{}, shortest_decimal(radians)},
+                          {"ow", fmt::format("{}", size.width)},
+                          {"oh", fmt::format("{}", size.height)},
+                          {"c", "none"}}});
+    }
   }
   if (!clip.layout) return std::nullopt;
   return size;
@@ -298,16 +321,119 @@ std::string time_clip(const SlottedClip& slotted, GraphDraft& draft) {
   return timed;
 }
 
+/// Whether the clip is placed by padding its picture on the clock, where a run can place and turn
+/// each of its clips for its own frames instead.
+bool placed_apart(const PlannedClip& planned) {
+  const KivoClip& clip = *planned.clip;
+  return planned.source.clocked && !planned.frame_for_frame && clip.layout &&
+         !is_plain(planned, *clip.layout);
+}
+
+/// Whether the clips of a run lie or turn differently.
+bool moves_within(const Run& run) {
+  const auto place = [](const SlottedClip& member) {
+    const ClipLayout& layout = *member.planned->clip->layout;
+    return std::tuple{layout.x, layout.y, layout.rotation.value_or(0)};
+  };
+  return std::ranges::any_of(
+      run, [&](const SlottedClip& member) { return place(member) != place(run.front()); });
+}
+
+/// Turns and places each clip of a run as its own layout says, for its stretch of the run's
+/// frames: an overlay that moves with each frame lays the pictures on a clear sheet. A chain of
+/// padding for each place would keep frames of the canvas's size for every clip until the export
+/// ends.
+std::string place_apart(const Run& run, const std::string& input, const Canvas& canvas,
+                        const Run* adjusting, GraphDraft& draft) {
+  const PlannedClip& first = *run.front().planned;
+  const ClipLayout& layout = *first.clip->layout;
+  const bool turns = rotation_filter(layout.rotation.value_or(0)).has_value();
+  const std::int64_t start = run.front().slot.first_frame;
+  std::vector<std::string> angles;
+  std::vector<Box> boxes;
+  std::vector<std::string> stretches;
+  Size size;
+  for (const SlottedClip& member : run) {
+    const ClipLayout& own = *member.planned->clip->layout;
+    Box box = canvas.box_of(own);
+    const double radians = own.rotation.value_or(0);
+    Size drawn{drawn_size(box.width, own.scale_x.value_or(1.0)),
+               drawn_size(box.height, own.scale_y.value_or(1.0))};
+    if (turns) drawn = turned_size(drawn, radians);
+    size = {std::max(size.width, drawn.width), std::max(size.height, drawn.height)};
+    box.width = even_size(box.width);
+    box.height = even_size(box.height);
+    boxes.push_back(box);
+    // Half a frame to spare on either side, since both filters see times, not frame numbers.
+    const std::int64_t from = member.slot.first_frame - start;
+    stretches.push_back(
+        fmt::format("gte(t,{:.6f})*lt(t,{:.6f})", (static_cast<double>(from) - 0.5) / canvas.fps,
+                    (static_cast<double>(from + member.slot.frames) - 0.5) / canvas.fps));
+    angles.push_back(fmt::format("{}*{}", stretches.back(), shortest_decimal(radians)));
+  }
+  std::vector<std::string> xs;
+  std::vector<std::string> ys;
+  for (std::size_t k = 0; k < run.size(); ++k) {
+    const Box& box = boxes[k];
+    xs.push_back(
+        fmt::format("{}*{}", stretches[k], std::lround(box.x - (size.width - box.width) / 2)));
+    ys.push_back(
+        fmt::format("{}*{}", stretches[k], std::lround(box.y - (size.height - box.height) / 2)));
+  }
+
+  const Turning turning{balanced_sum(angles), size};
+  const Slot& last = run.back().slot;
+  const bool opaque = last.backdrop == Backdrop::opaque;
+  const std::string& name = first.name;
+  ClipFilters filters(first.clip->id, draft);
+  add_look(first, layout, canvas.box_of(layout), opaque, adjusting, filters,
+           turns ? &turning : nullptr);
+  const std::string turned = "v_turned_" + name;
+  draft.add({{input}, filters.chain(), {turned}});
+  const std::string sheet = "v_sheet_" + name;
+  draft.add(
+      {{},
+       {{"color",
+         {{"c", "black@0.0"},
+          {"s", fmt::format("{}x{}", round_to_int(canvas.width), round_to_int(canvas.height))},
+          {"r", shortest_decimal(canvas.fps)}}},
+        format_to("rgba"),
+        {"trim", {{"end_frame", fmt::format("{}", last.first_frame + last.frames - start)}}}},
+       {sheet}});
+  FilterChain laid{
+      {"overlay",
+       {quoted("x", balanced_sum(xs)), quoted("y", balanced_sum(ys)), {"format", "rgb"}}}};
+  append(laid, to_output_colours());
+  if (opaque) laid.push_back(format_to("yuv420p"));
+  laid.push_back(square_pixels());
+  std::string result = "v_seg_" + name;
+  draft.add({{sheet, turned}, std::move(laid), {result}});
+  return result;
+}
+
 }  // namespace
 
 VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Backdrop backdrop) {
   GraphDraft scratch;
   treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, nullptr, scratch);
+  // Compared in one place and at one angle, which a run sets for each of its clips.
+  const bool apart = placed_apart(planned);
+  KivoClip unplaced_clip = *planned.clip;
+  PlannedClip unplaced = planned;
+  if (apart) {
+    ClipLayout& layout = *unplaced_clip.layout;
+    layout.x = 0.5;
+    layout.y = 0.5;
+    layout.rotation = rotation_filter(layout.rotation.value_or(0)) ? 1.0 : 0.0;
+    unplaced.clip = &unplaced_clip;
+  }
+  GraphDraft compared;
+  treat(unplaced, "in", "run", canvas, Slot{0, 1, backdrop}, nullptr, compared);
   GraphDraft unadjusted;
   const Run none;
-  treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, &none, unadjusted);
-  return {std::move(scratch.nodes), std::move(unadjusted.nodes), adjusts_per_frame(*planned.clip),
-          std::move(scratch.log)};
+  treat(unplaced, "in", "run", canvas, Slot{0, 1, backdrop}, &none, unadjusted);
+  return {std::move(compared.nodes), std::move(unadjusted.nodes), adjusts_per_frame(*planned.clip),
+          apart, std::move(scratch.log)};
 }
 
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
@@ -316,6 +442,7 @@ bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatm
   const PlannedClip& b = *next.planned;
   return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
          a.frame_for_frame == b.frame_for_frame &&
+         last_treatment.placed_apart == next_treatment.placed_apart &&
          last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
          (last_treatment.nodes == next_treatment.nodes ||
           (last_treatment.unadjusted == next_treatment.unadjusted &&
@@ -339,8 +466,11 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
   const bool alike = std::ranges::all_of(run, [&](const SlottedClip& member) {
     return adjustment_filters(*member.planned->clip) == adjustment_filters(*first.planned->clip);
   });
-  std::string result = treat(*first.planned, input, first.planned->name, canvas, slot,
-                             alike ? nullptr : &run, chain);
+  const Run* adjusting = alike ? nullptr : &run;
+  std::string result =
+      placed_apart(*first.planned) && moves_within(run)
+          ? place_apart(run, input, canvas, adjusting, chain)
+          : treat(*first.planned, input, first.planned->name, canvas, slot, adjusting, chain);
   std::ranges::move(chain.nodes, std::back_inserter(draft.nodes));
   return result;
 }

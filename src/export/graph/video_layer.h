@@ -17,12 +17,16 @@ using Run = std::vector<SlottedClip>;
 
 /// What a clip's frames go through once they are on the export's clock: its size, adjustments,
 /// opacity, rotation and place. Clips of one file with the same treatment can share one chain, and
-/// so can those treated alike but for picture settings that can be turned on for some frames.
+/// so can those treated alike but for picture settings that can be turned on for some frames, or
+/// but for where they lie and how they are turned.
 struct VideoTreatment {
   std::vector<FilterNode> nodes;
   /// The same without the picture settings.
   std::vector<FilterNode> unadjusted;
   bool adjusts_per_frame = false;
+  /// Then the nodes are those of the clip in one place and at one angle: a run places and
+  /// turns each of its clips for its own frames.
+  bool placed_apart = false;
   std::vector<std::string> log;
 };
 

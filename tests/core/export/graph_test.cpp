@@ -320,6 +320,35 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   EXPECT_EQ(option_of(held[0], "loop"), "29");
 }
 
+TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShareOneChain) {
+  for (std::uint64_t i = 0; i < 100; ++i) {
+    KivoClip& clip = edit.add("pip", "a.mp4", i * 1000, 1000, i * 6000);
+    clip.layout = plain_layout(0.1 + static_cast<double>(i % 30) / 100, 0.1, 0.4, 0.4);
+    clip.layout->rotation = 0.1 + static_cast<double>(i) / 100;
+  }
+  // Upright: a chain of its own.
+  edit.add("pip", "a.mp4", 100000, 1000, 600000).layout = plain_layout(0.5, 0.1, 0.4, 0.4);
+  environment.sources["a.mp4"] = plain_hd;
+  environment.sources["a.mp4"].duration_ms = 700000;
+  const ExportGraph built = must(build());
+  const auto count = [&](std::string_view name, const auto& holds) {
+    return std::ranges::count_if(filters_named(built, name), holds);
+  };
+  // One rotation whose angle, like the overlay's place, changes with each clip's stretch.
+  const std::vector<Filter> turned = filters_named(built, "rotate");
+  ASSERT_EQ(turned.size(), 1U);
+  EXPECT_THAT(option_of(turned[0], "a"), HasSubstr("gte(t,"));
+  EXPECT_EQ(
+      count("concat",
+            [](const Filter& f) { return option_of(f, "n") == "100" && option_of(f, "v") == "1"; }),
+      1);
+  EXPECT_EQ(
+      count("overlay",
+            [](const Filter& f) { return option_of(f, "x").find("gte(t,") != std::string::npos; }),
+      1);
+  EXPECT_EQ(count("pad", [](const Filter& f) { return option_of(f, "") == "1920"; }), 1);
+}
+
 TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
   for (std::uint64_t i = 0; i < 4; ++i) {
     const std::string photo = fmt::format("photo{}.jpg", i);

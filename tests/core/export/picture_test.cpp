@@ -334,5 +334,42 @@ TEST_F(ExportPicture, AClipIsMirroredInItsOwnFrameAndTurnedClockwiseAboutItsCent
   EXPECT_THAT(frames.at(5).at(118, 10), looks_like({90, 90, 90})) << "its corners are transparent";
 }
 
+TEST_F(ExportPicture, ClipsOfAFileThatFollowEachOtherKeepTheirOwnPlaceAndAngle) {
+  const std::string video =
+      make_media(sandbox / "quadrants.mp4",
+                 {.video = "color=s=160x96:r=10,format=gbrp,geq=r='255*eq(lt(X,80),lt(Y,48))'"
+                           ":g='255*gte(X,80)':b='255*gte(Y,48)'",
+                  .seconds = 2});
+  constexpr double quarter = std::numbers::pi / 2;
+  const Rgb grey{90, 90, 90};
+  edit.add_silent("video", still(grey), 0, 1000);
+  const auto add = [&](std::uint64_t start_ms, std::uint64_t duration_ms, double x, double y,
+                       double rotation) {
+    edit.add_silent("pip", video, start_ms, duration_ms, start_ms).layout =
+        ClipLayout{.x = x, .y = y, .w = 0.5, .h = 0.5, .rotation = rotation};
+  };
+  // The first is turned the furthest, and the last lies partly off the canvas.
+  add(0, 300, 0.25, 0.25, quarter / 2);
+  add(300, 200, 0.25, 0.25, quarter);
+  add(500, 500, 0.1, 0.1, -quarter);
+
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 10);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_THAT(frames[i].at(69, 12), looks_like(red, 12)) << "frame " << i;
+    EXPECT_THAT(frames[i].at(40, 8), looks_like(grey)) << "frame " << i;
+  }
+  for (std::size_t i = 3; i < 5; ++i) {
+    EXPECT_THAT(frames[i].at(68, 36), looks_like(blue, 12)) << "frame " << i;
+    EXPECT_THAT(frames[i].at(92, 36), looks_like(red, 12)) << "frame " << i;
+    EXPECT_THAT(frames[i].at(50, 30), looks_like(grey)) << "frame " << i << ": nothing of the last";
+  }
+  for (std::size_t i = 5; i < 10; ++i) {
+    EXPECT_THAT(frames[i].at(44, 14), looks_like(green, 12)) << "frame " << i;
+    EXPECT_THAT(frames[i].at(68, 14), looks_like(white, 12)) << "frame " << i;
+    EXPECT_THAT(frames[i].at(92, 36), looks_like(grey)) << "frame " << i << ": nothing of the last";
+  }
+}
+
 }  // namespace
 }  // namespace kivo::test
