@@ -34,6 +34,12 @@ FilterChain to_output_colours() {
   return {{"scale", {{"out_color_matrix", "bt709"}, {"flags", "area"}}}, format_to("yuva420p")};
 }
 
+FilterChain to_output_colours_once() {
+  FilterChain chain = to_output_colours();
+  chain.front().options.push_back({"threads", "1"});
+  return chain;
+}
+
 std::optional<Filter> opacity_filter(const ClipLayout& layout) {
   const double opacity = std::clamp(layout.opacity.value_or(1.0), 0.0, 1.0);
   if (!differs(opacity, 1)) return std::nullopt;

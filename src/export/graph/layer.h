@@ -14,6 +14,9 @@ namespace kivo {
 /// Layers are worked on in RGB and end with this. Left to itself FFmpeg converts with BT.601,
 /// while the file is tagged BT.709. Only chroma is scaled here, and averaging does that fastest.
 FilterChain to_output_colours();
+/// The same for a picture drawn once. Left to itself, FFmpeg's scaler keeps a context for each
+/// thread of the machine until the export ends, about a megabyte for every caption.
+FilterChain to_output_colours_once();
 
 /// A rectangle of the canvas, in pixels.
 struct Box {

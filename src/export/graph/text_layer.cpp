@@ -112,12 +112,12 @@ class TextLayer {
     const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
     FilterChain stack = read_chain("overlay=x=0:y=0:format=auto");
     if (!rotation) {
-      append(stack, to_output_colours());
+      append(stack, to_output_colours_once());
       return add_step({background, glyphs}, "comp", std::move(stack));
     }
     const std::string upright = add_step({background, glyphs}, "comp", std::move(stack));
     FilterChain turned{*rotation};
-    append(turned, to_output_colours());
+    append(turned, to_output_colours_once());
     return add_step({upright}, "rot", std::move(turned));
   }
 

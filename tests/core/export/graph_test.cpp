@@ -171,6 +171,9 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
   EXPECT_EQ(option_of(filter_of(box, "trim"), "end_frame"), "1");
   EXPECT_EQ(option_of(filter_of(making(built, "v_txt_raw_track-text-1_0"), "trim"), "end_frame"),
             "1");
+  // Its one picture is converted with one thread.
+  EXPECT_EQ(option_of(filter_of(making(built, "v_txt_comp_track-text-1_0"), "scale"), "threads"),
+            "1");
   // ... laid on the track's frames for the clip's stretch, and held there.
   const FilterNode& laid = making(built, "v_texts_track-text-1_1");
   EXPECT_THAT(laid.inputs, ElementsAre("v_texts_track-text-1_0", "v_txt_comp_track-text-1_0"));
