@@ -2,7 +2,8 @@
 // stretch, not the edit's length, its number of clips or how far apart they lie in their files.
 // The yardstick is plain ffmpeg doing the same edit in one command, or the same edit with two
 // clips, measured in the same run. Takes about an hour at 1080p on 8 cores, most of it the
-// ten-minute edit, which both export whole. BENCH_CASES=apart,looks,photos,edit picks some of them.
+// ten-minute edit, which both export whole. BENCH_CASES=apart,looks,captions,photos,edit picks some
+// of them.
 
 import { linkSync } from "node:fs";
 
@@ -211,6 +212,54 @@ try {
     const two = await exportClips(ownLook(2, kind));
     const hundred = await exportClips(ownLook(100, kind));
     report(`100 ${name}: peak memory / 2 clips'`, hundred.peak / two.peak, { atMost: 1.5 });
+  }
+
+  // A minute of video with a caption a second, as title texts or as subtitle cues.
+  const minute: Placed[] = [
+    { kind: "video", path: sources.a, start: 0, length: 60, from: 0, clip: { layout: FULL } },
+  ];
+  const captioned = async (as: "text" | "subtitle") => {
+    const { project, seconds } = await projectOf(minute);
+    const track = project.timeline.tracks.find((each) => each.kind === as)!;
+    const texts = Array.from({ length: 60 }, (_, i) => `Caption number ${i + 1}`);
+    if (as === "text") {
+      for (const [i, content] of texts.entries()) {
+        track.clips.push({
+          id: `caption-${i}`,
+          asset_id: "builtin:text:static-subtitle",
+          start_ms: i * 1000,
+          duration_ms: 1000,
+          in_ms: 0,
+          content,
+        });
+      }
+    } else {
+      const subtitle_items = texts.map((text, i) => ({
+        start_ms: i * 1000,
+        end_ms: i * 1000 + 1000,
+        text,
+      }));
+      track.clips.push({
+        id: "cues",
+        asset_id: "builtin:subtitle:srt-group",
+        start_ms: 0,
+        duration_ms: 60_000,
+        in_ms: 0,
+        subtitle_items,
+      });
+    }
+    return exportProject(app, project, seconds, outputPath);
+  };
+  if (runs("captions")) {
+    const bare = await exportClips(minute);
+    const titles = await captioned("text");
+    const cues = await captioned("subtitle");
+    report("60 title texts over a minute: peak memory / without", titles.peak / bare.peak, {
+      atMost: 1.3,
+    });
+    report("60 subtitle cues over a minute: peak memory / without", cues.peak / bare.peak, {
+      atMost: 1.1,
+    });
   }
 
   // A slideshow: each photo for 3 s.
