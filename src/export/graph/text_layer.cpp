@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/text_font.h"
@@ -108,16 +109,24 @@ class TextLayer {
     return layer;
   }
 
-  std::string add_composition(const std::string& background, const std::string& glyphs) {
+  /// Without a background, the glyphs' own frame.
+  std::string add_composition(const std::optional<std::string>& background,
+                              const std::string& glyphs) {
     const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
-    FilterChain stack = read_chain("overlay=x=0:y=0:format=auto");
+    std::vector<std::string> inputs{glyphs};
+    FilterChain stack;
+    if (background) {
+      inputs.insert(inputs.begin(), *background);
+      stack = read_chain("overlay=x=0:y=0:format=auto");
+    }
     if (!rotation) {
       append(stack, to_output_colours_once());
-      return add_step({background, glyphs}, "comp", std::move(stack));
+      return add_step(std::move(inputs), "comp", std::move(stack));
     }
-    const std::string upright = add_step({background, glyphs}, "comp", std::move(stack));
     FilterChain turned{*rotation};
     append(turned, to_output_colours_once());
+    if (!background) return add_step(std::move(inputs), "rot", std::move(turned));
+    const std::string upright = add_step(std::move(inputs), "comp", std::move(stack));
     return add_step({upright}, "rot", std::move(turned));
   }
 
@@ -144,8 +153,11 @@ Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas&
   const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
   if (!font) return fail(font.error());
 
-  const std::string background =
-      text.add_sheet("bg", background_colour(text_style_of(text.layout())));
+  // A clear background would change nothing under the glyphs, and cost a frame and an overlay for
+  // every text until the export ends.
+  FilterOption colour = background_colour(text_style_of(text.layout()));
+  std::optional<std::string> background;
+  if (colour.value != transparent) background = text.add_sheet("bg", std::move(colour));
   const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font,
                                              environment.font_metrics(*font));
   return TextPicture{text.add_composition(background, glyphs), canvas.box_of(text.layout())};

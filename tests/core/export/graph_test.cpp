@@ -165,15 +165,15 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
   EXPECT_EQ(option_of(drawn[0], "fontsize"), "50");
   EXPECT_EQ(option_of(drawn[0], "borderw"), "4");
   EXPECT_EQ(option_of(drawn[0], "bordercolor"), "0x409eff");
-  // The box and the glyphs are single frames of the box's size...
-  const FilterNode& box = making(built, "v_txt_bg_track-text-1_0");
-  EXPECT_EQ(option_of(filter_of(box, "color"), "s"), "768x216");
-  EXPECT_EQ(option_of(filter_of(box, "trim"), "end_frame"), "1");
-  EXPECT_EQ(option_of(filter_of(making(built, "v_txt_raw_track-text-1_0"), "trim"), "end_frame"),
-            "1");
+  // The glyphs are a single frame of the box's size; a clear box adds no frame of its own...
+  const FilterNode& glyphs = making(built, "v_txt_raw_track-text-1_0");
+  EXPECT_EQ(option_of(filter_of(glyphs, "color"), "s"), "768x216");
+  EXPECT_EQ(option_of(filter_of(glyphs, "trim"), "end_frame"), "1");
+  EXPECT_THAT(filters_named(built, "color"), testing::SizeIs(2));  // with the canvas
   // Its one picture is converted with one thread.
-  EXPECT_EQ(option_of(filter_of(making(built, "v_txt_comp_track-text-1_0"), "scale"), "threads"),
-            "1");
+  const FilterNode& picture = making(built, "v_txt_comp_track-text-1_0");
+  EXPECT_THAT(picture.inputs, ElementsAre("v_txt_line_track-text-1_0_0"));
+  EXPECT_EQ(option_of(filter_of(picture, "scale"), "threads"), "1");
   // ... laid on the track's frames for the clip's stretch, and held there.
   const FilterNode& laid = making(built, "v_texts_track-text-1_1");
   EXPECT_THAT(laid.inputs, ElementsAre("v_texts_track-text-1_0", "v_txt_comp_track-text-1_0"));
@@ -288,7 +288,7 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
   EXPECT_THAT(making(built, "v_lane_track-pip-1.1").inputs,
               ElementsAre("v_gap_track-pip-1.1_0", "v_seg_track-pip-1_1"));
   // Text is drawn on a single frame, which is laid on its lane for its stretch.
-  EXPECT_EQ(count("trim", [](const Filter& f) { return option_of(f, "end_frame") == "1"; }), 400);
+  EXPECT_EQ(count("trim", [](const Filter& f) { return option_of(f, "end_frame") == "1"; }), 200);
 }
 
 TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
