@@ -9,9 +9,12 @@
 namespace kivo {
 namespace {
 
-/// Every input keeps its decoder, and every decoder thread its frames, until the export ends.
-Args decoder_thread_args(std::size_t input_count) {
+/// Every input keeps its decoder, and every decoder thread its frames, until the export ends. But
+/// an input that decodes more of its file than the export lasts, as one that serves many clips
+/// far apart does, would hold the whole export back with fewer threads.
+Args decoder_thread_args(const ExportInput& input, std::size_t input_count, double total_seconds) {
   if (input_count <= 4) return {};
+  if (input.stills.empty() && static_cast<double>(input.read_seconds) > total_seconds) return {};
   return {"-threads", input_count <= 16 ? "2" : "1"};
 }
 
@@ -35,7 +38,7 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
   const auto add = [&](const Args& more) { args.insert(args.end(), more.begin(), more.end()); };
 
   for (const ExportInput& input : graph.inputs) {
-    add(decoder_thread_args(graph.inputs.size()));
+    add(decoder_thread_args(input, graph.inputs.size(), graph.total_seconds));
     if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
     if (input.read_seconds > 0) add({"-t", std::to_string(input.read_seconds)});
     add(input.stills.empty() ? ffmpeg_input_args(input.path) : still_list_args(input.stills));

@@ -393,6 +393,22 @@ TEST(ExportCommands, TheSettingsAreReadStrictly) {
   EXPECT_EQ(must(app.invoke("export_cancel")), "null");
 }
 
+TEST(ExportCommands, DecodersShareOutTheirThreadsButOneThatDecodesMoreThanTheExportLasts) {
+  ExportGraph graph{.total_seconds = 80};
+  for (std::uint64_t i = 0; i < 5; ++i) graph.inputs.push_back({"/a.mp4", i * 3, 2});
+  graph.inputs.push_back({"/a.mp4", 15, 530});  // the clips far on, between which it decodes
+  const Args args = export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt");
+  std::vector<std::string> threads_before_inputs;
+  std::string threads = "auto";
+  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+    if (args[i] == "-threads") threads = args[i + 1];
+    if (args[i] != "-i") continue;
+    threads_before_inputs.push_back(threads);
+    threads = "auto";
+  }
+  EXPECT_THAT(threads_before_inputs, ElementsAre("2", "2", "2", "2", "2", "auto"));
+}
+
 TEST(ExportCommands, TheLoggedCommandLineQuotesEveryWord) {
   const ExportGraph graph{.inputs = {{"/a.mp4"}, {"/\"é\\\n\x1b.mp4", 7}}, .has_audio = true};
   EXPECT_EQ(quoted_command(
