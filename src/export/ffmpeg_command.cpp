@@ -1,5 +1,7 @@
 #include "export/ffmpeg_command.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -11,11 +13,17 @@ namespace {
 
 /// Every input keeps its decoder, and every decoder thread its frames, until the export ends. But
 /// an input that decodes more of its file than the export lasts, as one that serves many clips
-/// far apart does, would hold the whole export back with fewer threads.
+/// far apart does, would hold the whole export back: it gets a thread for each second of its file
+/// that it decodes in a second of the export.
 Args decoder_thread_args(const ExportInput& input, std::size_t input_count, double total_seconds) {
   if (input_count <= 4) return {};
-  if (input.stills.empty() && static_cast<double>(input.read_seconds) > total_seconds) return {};
-  return {"-threads", input_count <= 16 ? "2" : "1"};
+  double threads = input_count <= 16 ? 2 : 1;
+  if (input.stills.empty() && total_seconds > 0) {
+    constexpr double most_threads = 16;
+    threads = std::clamp(std::ceil(static_cast<double>(input.read_seconds) / total_seconds),
+                         threads, most_threads);
+  }
+  return {"-threads", fmt::format("{}", threads)};
 }
 
 /// Stills read one after the other through FFmpeg's list of files, which the argument carries.

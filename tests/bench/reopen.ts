@@ -108,14 +108,20 @@ try {
   });
   await saveWork("Footage", clips);
   await saveWork("Small", [await makeVideo(app.path("small.mp4"), { seconds: CLIP_MS / 1000 })]);
+  // A picture of 4K footage takes longer to decode and draw than a small one, however it opens.
+  const single = app.path("footage/single.mp4");
+  linkSync(footage, single);
+  await saveWork("Single", [single]);
 
   const first = await reopen("Footage", clips.length);
   const again: Times[] = [];
   const small: Times[] = [];
-  // Taken in turn, so that whatever else the machine does weighs on both alike.
+  const alone: Times[] = [];
+  // Taken in turn, so that whatever else the machine does weighs on all alike.
   for (let run = 0; run < 7; run++) {
     again.push(await reopen("Footage", clips.length));
     small.push(await reopen("Small", 1));
+    alone.push(await reopen("Single", 1));
   }
   const runs = (times: Times[]) => times.map(({ clipsMs }) => Math.round(clipsMs)).join(", ");
   console.log(`to the clips, each run (ms): 4K ${runs(again)}; small ${runs(small)}`);
@@ -135,7 +141,10 @@ try {
   const smallPictureMs = median(small.map(({ pictureMs }) => pictureMs));
   report("12 clips of 4K: to a picture in the preview", footagePictureMs, { unit: "ms" });
   report("one small clip: to a picture in the preview", smallPictureMs, { unit: "ms" });
-  report("12 clips of 4K / one small clip, to a picture", footagePictureMs / smallPictureMs, {
+  const alonePictureMs = median(alone.map(({ pictureMs }) => pictureMs));
+  report("one clip of the same footage: to a picture", alonePictureMs, { unit: "ms" });
+  report("12 clips of 4K / one small clip, to a picture", footagePictureMs / smallPictureMs);
+  report("12 clips of 4K / one of them, to a picture", footagePictureMs / alonePictureMs, {
     atMost: 2,
   });
 
@@ -147,7 +156,7 @@ try {
     .trim()
     .split(",");
   console.log(`the largest thumbnail is ${width} px wide, ${format}`);
-  report("thumbnails kept for 13 files", kept.length, { atMost: 13 });
+  report("thumbnails kept for 14 files", kept.length, { atMost: 14 });
   report("largest thumbnail: width", Number(width), { atMost: 266, unit: "px" });
   report("largest thumbnail: size", statSync(largest!).size / 1000, { atMost: 120, unit: "KB" });
   const fullSize = app.path("full-size.png");

@@ -393,10 +393,11 @@ TEST(ExportCommands, TheSettingsAreReadStrictly) {
   EXPECT_EQ(must(app.invoke("export_cancel")), "null");
 }
 
-TEST(ExportCommands, DecodersShareOutTheirThreadsButOneThatDecodesMoreThanTheExportLasts) {
+TEST(ExportCommands, DecodersShareOutTheirThreadsButOnesThatDecodeMoreThanTheExportLasts) {
   ExportGraph graph{.total_seconds = 80};
   for (std::uint64_t i = 0; i < 5; ++i) graph.inputs.push_back({"/a.mp4", i * 3, 2});
   graph.inputs.push_back({"/a.mp4", 15, 530});  // the clips far on, between which it decodes
+  graph.inputs.push_back({"/a.mp4", 15, 161});
   const Args args = export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt");
   std::vector<std::string> threads_before_inputs;
   std::string threads = "auto";
@@ -406,7 +407,7 @@ TEST(ExportCommands, DecodersShareOutTheirThreadsButOneThatDecodesMoreThanTheExp
     threads_before_inputs.push_back(threads);
     threads = "auto";
   }
-  EXPECT_THAT(threads_before_inputs, ElementsAre("2", "2", "2", "2", "2", "auto"));
+  EXPECT_THAT(threads_before_inputs, ElementsAre("2", "2", "2", "2", "2", "7", "3"));
 }
 
 TEST(ExportCommands, TheLoggedCommandLineQuotesEveryWord) {
