@@ -48,10 +48,19 @@ std::optional<std::string> ToolOutputLines::next() {
 
 std::optional<std::string_view> find_time_text(std::string_view line) {
   constexpr std::string_view marker = "time=";
-  const std::size_t found = line.find(marker);
-  if (found == std::string_view::npos) return std::nullopt;
-  line.remove_prefix(found + marker.size());
-  return line.substr(0, line.find(' '));
+  // The status line's "time=" stands alone, and the report has it as "out_time=". A line that
+  // quotes the filter graph may hold a "start_time=" of its own.
+  const auto stands_alone = [&](std::size_t at) {
+    return at == 0 || line[at - 1] == ' ' || line[at - 1] == '\r' ||
+           (line.substr(0, at) == "out_" && is_progress_report_line(line));
+  };
+  for (std::size_t found = line.find(marker); found != std::string_view::npos;
+       found = line.find(marker, found + 1)) {
+    if (!stands_alone(found)) continue;
+    line.remove_prefix(found + marker.size());
+    return line.substr(0, line.find(' '));
+  }
+  return std::nullopt;
 }
 
 std::optional<double> parse_ffmpeg_time(std::string_view text) {

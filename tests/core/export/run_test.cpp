@@ -365,6 +365,16 @@ TEST_F(ExportMonitor, TheReasonNamesTheTargetAndSkipsWhatOnlyDescribes) {
                         config.output_path));
 }
 
+TEST_F(ExportMonitor, AReasonThatQuotesTheGraphIsGivenWhateverTimesTheGraphHolds) {
+  const std::string output = sandbox.write(
+      "output",
+      "Stream specifier ':a' in filtergraph description [0:v]fps=30:start_time=0.0[v_out];"
+      "[0:a]anull[a_out] matches no streams.\n");
+  EXPECT_EQ(wait_for_end(monitor("cat " + output + " >&2; exit 1")).payload,
+            R"x("FFmpeg exited with code: 1 (Stream specifier ':a' in filtergraph description )x"
+            R"x([0:v]fps=30:start_time=0.0[v_out];[0:a]anull[a_out] matches no streams.)")x");
+}
+
 TEST_F(ExportMonitor, RaceOfALateMonitorNeverTakesTheNextExportsChild) {
   // The first child's output stays open, and its monitor busy, until the second child has begun.
   const std::string gate = sandbox / "gate";

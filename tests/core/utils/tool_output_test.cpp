@@ -88,6 +88,7 @@ TEST(ToolProgress, IsReadFromTheStatusLineAndTheProgressReport) {
   // One reader over all the lines, as over one run of ffmpeg: a frame count holds until the next.
   const Step steps[] = {
       {"Input #0, mov,mp4, from 'time=00:00:09.00.mp4':"},
+      {"[fps @ 0x1] start_time=00:00:03.00 round=up"},
       {"out_time=00:00:02.500000", "00:00:02.500000", 2.5},
       {"frame=   25 fps=12 q=29.0 size=256kB time=00:00:09.00 speed=1x    \rframe=26",
        "00:00:09.00", 9, 26},
