@@ -113,21 +113,17 @@ class TextLayer {
   std::string add_composition(const std::optional<std::string>& background,
                               const std::string& glyphs) {
     const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
-    std::vector<std::string> inputs{glyphs};
-    FilterChain stack;
-    if (background) {
-      inputs.insert(inputs.begin(), *background);
-      stack = read_chain("overlay=x=0:y=0:format=auto");
-    }
+    FilterChain finish;
+    if (rotation) finish.push_back(*rotation);
+    append(finish, to_output_colours_once());
+    if (!background) return add_step({glyphs}, rotation ? "rot" : "comp", std::move(finish));
+    FilterChain stack = read_chain("overlay=x=0:y=0:format=auto");
     if (!rotation) {
-      append(stack, to_output_colours_once());
-      return add_step(std::move(inputs), "comp", std::move(stack));
+      append(stack, finish);
+      return add_step({*background, glyphs}, "comp", std::move(stack));
     }
-    FilterChain turned{*rotation};
-    append(turned, to_output_colours_once());
-    if (!background) return add_step(std::move(inputs), "rot", std::move(turned));
-    const std::string upright = add_step(std::move(inputs), "comp", std::move(stack));
-    return add_step({upright}, "rot", std::move(turned));
+    const std::string upright = add_step({*background, glyphs}, "comp", std::move(stack));
+    return add_step({upright}, "rot", std::move(finish));
   }
 
  private:
