@@ -1,8 +1,8 @@
 #include "lib/library/local_library.h"
 
-#include <gmock/gmock.h>
-
 #include <set>
+
+#include <gmock/gmock.h>
 
 #include "json/write.h"
 #include "support/media.h"
