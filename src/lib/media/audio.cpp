@@ -3,6 +3,7 @@
 #include "lib/media/probe.h"
 #include "lib/media/tool_files.h"
 #include "platform/files.h"
+#include "utils/tool_output.h"
 #include "utils/tool_run.h"
 
 namespace kivo {
@@ -27,7 +28,7 @@ Result<MediaFileResult> ffmpeg_extract_audio(std::string_view input_path,
                                ToolJob::transcode);
   if (!output) return fail(output.error());
   if (!output->status.success()) {
-    return fail("ffmpeg failed to extract audio. stderr: {}", output->err);
+    return fail("ffmpeg failed to extract audio. stderr: {}", failure_reason(output->err));
   }
   return probe_output(output_path);
 }

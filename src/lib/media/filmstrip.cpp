@@ -6,6 +6,7 @@
 #include "lib/media/probe.h"
 #include "lib/media/tool_files.h"
 #include "platform/files.h"
+#include "utils/tool_output.h"
 #include "utils/tool_run.h"
 
 namespace kivo {
@@ -28,7 +29,8 @@ Result<void> write_frames(std::string_view input_path, std::uint64_t from_ms, co
                                ToolJob::frames);
   if (!output) return fail(output.error());
   if (!output->status.success()) {
-    return fail("ffmpeg failed to extract filmstrip frame. stderr: {}", output->err);
+    return fail("ffmpeg failed to extract filmstrip frame. stderr: {}",
+                failure_reason(output->err));
   }
   return {};
 }

@@ -16,7 +16,9 @@
 namespace kivo::test {
 namespace {
 
+using testing::HasSubstr;
 using testing::MatchesRegex;
+using testing::Not;
 using testing::StartsWith;
 using testing::UnorderedElementsAre;
 
@@ -177,8 +179,11 @@ TEST(DetachedAudio, SaysWhyThereIsNone) {
   EXPECT_FALSE(path_exists(box / "out"));
   EXPECT_THAT(error_of(ffmpeg_extract_audio(silent, silent + "/out")),
               StartsWith("Failed to create output dir: Not a directory"));
-  EXPECT_THAT(error_of(ffmpeg_extract_audio(silent, box / "out")),
+  // ffmpeg's line that names the cause, without its banner.
+  const std::string no_sound = error_of(ffmpeg_extract_audio(silent, box / "out"));
+  EXPECT_THAT(no_sound,
               MatchesRegex("ffmpeg failed to extract audio. stderr: .*matches no streams.*"));
+  EXPECT_THAT(no_sound, Not(HasSubstr("ffmpeg version")));
 }
 
 TEST(MediaTool, ShortensAnOutputNameThatWouldBeTooLong) {
