@@ -51,15 +51,12 @@ Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportI
 /// Where ffmpeg names the draft, the user knows the file by the target's name.
 std::string failure_text(const ExitStatus& status, const Outcome& outcome,
                          const RunningExport& running, const std::string& target) {
-  // Some of its lines repeat the whole filter graph.
-  constexpr std::size_t longest_reason = 300;
   const std::string code = status.code ? std::to_string(*status.code) : status.describe();
   std::string text = "FFmpeg exited with code: " + code;
   if (outcome.reason.text().empty()) return text;
   const std::string reason =
       replace_all(outcome.reason.text(), running.output.path().string(), target);
-  const std::string_view shown = cut_at_character(reason, longest_reason);
-  return fmt::format("{} ({}{})", text, shown, shown.size() < reason.size() ? "…" : "");
+  return fmt::format("{} ({})", text, shortened_reason(reason));
 }
 
 /// How an export ended: an error text, or none when the file is in place.

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/export_checks.h"
 #include "export/graph/openings.h"
 #include "export/source_facts.h"
 #include "platform/files.h"
@@ -17,18 +18,6 @@
 
 namespace kivo {
 namespace {
-
-// Far beyond anything the dialog offers. ffmpeg would accept more, and then exhaust the machine.
-constexpr std::uint32_t max_side_px = 8192;
-constexpr double max_fps = 1000;
-
-Result<void> check_settings(const ExportConfig& config) {
-  if (config.width > max_side_px || config.height > max_side_px) {
-    return fail("Export size is too large: {}x{}", config.width, config.height);
-  }
-  if (config.fps > max_fps) return fail("Export frame rate is too high: {}", config.fps);
-  return {};
-}
 
 /// Also keeps pipes and devices from ffprobe, which would wait on them with the slot locked.
 Result<void> check_source(const std::string& path, const std::string& target) {
@@ -105,7 +94,9 @@ std::map<std::string, SourceFacts> read_all_source_facts(const std::vector<std::
 }  // namespace
 
 Result<PreparedExport> prepare_export(const KivoProject& project, const ExportConfig& config) {
-  if (const auto sound = check_settings(config); !sound) return fail(sound.error());
+  if (const auto exportable = check_exportable(project, config); !exportable) {
+    return fail(exportable.error());
+  }
 
   ExportEnvironment environment;
   std::vector<std::string> paths;

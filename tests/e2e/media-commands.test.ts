@@ -79,8 +79,8 @@ describe("media tools", () => {
 
     expect(await reverse("-version")).toEqual([
       ["reverse-started", null],
-      ["reverse-error", "FFmpeg reverse failed"],
-      ["rejection", "ffmpeg failed to reverse video"],
+      ["reverse-error", "FFmpeg reverse failed (./-version: No such file or directory)"],
+      ["rejection", "ffmpeg failed to reverse video (./-version: No such file or directory)"],
     ]);
   });
 });

@@ -20,6 +20,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 Event wait_for_end(const RecordingApp& app) {
   return app.wait_for({"export-finished", "export-error", "export-cancelled"});
@@ -159,12 +160,25 @@ TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
        "Cannot write " + sandbox.path().string() + ": Is a directory (os error 21)"},
       {[&] { output("/dev/full"); }, "Cannot write /dev/full: Not a regular file"},
       {[&] { output(pipe); }, "Cannot write " + pipe + ": Not a regular file"},
-      {[&] { config.width = 0; }, failed("Invalid argument")},
+      {[&] { config.width = 0; }, StartsWith("Export size is too small: 0x")},
       {[&] { config.width = config.height = 16000; }, "Export size is too large: 16000x16000"},
-      {[&] { config.fps = -1; }, failed("Invalid argument")},
+      {[&] { config.fps = -1; }, StartsWith("Export frame rate is too low: -1; ")},
+      {[&] { config.fps = 1e-9; }, StartsWith("Export frame rate is too low: 1e-09; ")},
       {[&] { config.fps = 1e6; }, "Export frame rate is too high: 1000000"},
-      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); },
-       failed("Failed to inject frame into filter network")},
+      {[&] { clip().layout = plain_layout(0, 0, 1e4, 1); },
+       fmt::format("The clip of {} at 0 s is too large to export: its picture would be "
+                   "1600000x96 pixels. Make its box smaller.",
+                   fs::path(picture).filename().string())},
+      {[&] { clip().video_adjustments = VideoAdjustments{.saturation = 1e12}; },
+       StartsWith(fmt::format("The clip of {} at 0 s has a saturation of 1000000000000, ",
+                              fs::path(picture).filename().string()))},
+      {[&] {
+         ClipLayout& layout = edit.add_text("Title\nline", 100, 100)
+                                  .layout.emplace(plain_layout(0.1, 0.1, 0.5, 0.5));
+         layout.background_color = "#zz";
+       },
+       "The text \"Title\" at 0.1 s has a background colour that is not a colour: \"#zz\". "
+       "Choose the colour again."},
       {[&] { clip().duration_ms = -1; }, failed("Numerical result out of range")},
       {[] {}, "null"},
   };
