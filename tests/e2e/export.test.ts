@@ -416,4 +416,32 @@ test("a sound file on a picture track is refused, naming it", async () => {
   await acknowledge(
     `Export failed: Cannot show ${song} on a picture track: the file has no picture`,
   );
+
+test("settings and a text that ffmpeg could not export are named before it starts", async () => {
+  const path = await makeImage(app.path("still.png"));
+  const still = sampleClip("still", 0, 500, { layout: centredLayout(1, 1) });
+  const title = sampleClip("title", 0, 500, {
+    asset_id: "builtin:text:static-subtitle",
+    content: "Opening\ncredits",
+    layout: { ...centredLayout(0.5, 0.2), backgroundColor: "#zz" },
+  });
+  const assets = [{ id: still.asset_id, path, added_at_ms: 1, has_audio: false }];
+  const tracks = [sampleTrack("video", [still]), sampleTrack("text", [title])];
+  await openProject(app, { ...sampleProject(...tracks), fps: -5, assets });
+  const output = app.path("named.mp4");
+  await openDialog();
+
+  await startExport(output);
+  await acknowledge(
+    "Export failed: Export frame rate is too low: -5; it needs at least 1 frame a second",
+  );
+  await app.page.select('[name="frameRate"]', "30");
+  await startExport(output);
+  await app.dialog();
+  await expectLastMessage(
+    app,
+    'Export failed: The text "Opening" at 0 s has a background colour that is not a colour: "#zz". Choose the colour again.',
+  );
+  await app.acceptDialog();
+  expect(existsSync(output)).toBe(false);
 });
