@@ -203,7 +203,9 @@ test("a failed detach or reversal says so, and takes the overlay down", async ()
   rmSync(video);
   await inspector.press("Detach Audio");
   await expectLastMessage(app, "Failed to detach audio: Input video file does not exist");
-  await reversalFails("Reverse failed: FFmpeg reverse failed");
+  await reversalFails(
+    `Reverse failed: FFmpeg reverse failed (${video}: No such file or directory)`,
+  );
 
   // A call that fails before the core takes it up comes with no event.
   await app.page.evaluate(() => {
