@@ -416,6 +416,7 @@ test("a sound file on a picture track is refused, naming it", async () => {
   await acknowledge(
     `Export failed: Cannot show ${song} on a picture track: the file has no picture`,
   );
+});
 
 test("settings and a text that ffmpeg could not export are named before it starts", async () => {
   const path = await makeImage(app.path("still.png"));
