@@ -34,10 +34,15 @@ Result<void> check_source(const std::string& path, const std::string& target) {
   return {};
 }
 
-/// A font whose file is gone gives way to the default font, as it does in the preview.
+/// A font whose file is gone, or is no font, gives way to the default font, as it does in the
+/// preview.
 Result<std::string> locate_font(const std::string& stored_path) {
   auto file = resolve_font_file(stored_path);
-  if (file && !is_plain_file(*file)) file = resolve_font_file(default_font_file);
+  if (!file) return file;
+  if (const auto usable = check_font_file(*file); !usable) {
+    log_line("[Export] The default font draws in place of {}", usable.error());
+    file = resolve_font_file(default_font_file);
+  }
   return file;
 }
 
@@ -100,6 +105,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
     if (!usable) return fail(usable.error());
     if (std::ranges::find(paths, asset->path) == paths.end()) paths.push_back(asset->path);
   }
+  std::vector<SourceVersion> versions = note_source_versions(paths);
   environment.sources = read_all_source_facts(paths);
   const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
@@ -123,7 +129,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
   if (const auto written = replace_file(script, graph->graph); !written) {
     return fail(written.error());
   }
-  return PreparedExport{std::move(*graph), std::move(script)};
+  return PreparedExport{std::move(*graph), std::move(script), std::move(versions)};
 }
 
 }  // namespace kivo

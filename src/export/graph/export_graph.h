@@ -38,6 +38,10 @@ struct SourceFacts {
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
+  /// What the file holds now, whatever the project noted when it was imported; not known when it
+  /// was not probed.
+  std::optional<bool> has_sound;
+  std::optional<bool> has_picture;
 };
 
 /// Everything the graph depends on outside the project and the settings.

@@ -154,7 +154,6 @@ TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
       {[&] { source() = "/dev/stderr"; },
        "Source file is not a regular file: /dev/stderr is a different file for every program"},
       {[&] { source() = junk; }, failed(junk + ": Invalid data found when processing input")},
-      {[&] { edit.project.assets.front().has_audio = true; }, failed("Stream specifier ':a'")},
       {[&] { output(sandbox / "no/folder.mp4"); },
        "Cannot write " + sandbox / "no/folder.mp4" + ": No such file or directory (os error 2)"},
       {[&] { output(sandbox.path()); },
@@ -285,13 +284,20 @@ TEST_F(ExportRun, RaceOfTwoStartsLetsOneRun) {
 class ExportMonitor : public ExportRun {
  protected:
   /// Of 10 seconds, and of `total_frames` unless that is 0.
-  RecordingApp& monitor(const std::string& script, std::int64_t total_frames = 0) {
+  RecordingApp& monitor(const std::string& script, std::int64_t total_frames = 0,
+                        const std::vector<std::string>& sources = {}) {
     RecordingApp& app = apps.emplace_back();
+    // Before the script can change them, as the export notes them before ffmpeg starts.
+    std::vector<SourceVersion> versions = note_source_versions(sources);
     Draft output = must(Draft::beside(config.output_path));
     ChildProcess child =
         must(ChildProcess::spawn({"sh", {"-c", script, "sh", output.path().string()}}));
-    MonitoredExport running{child.take_stderr(), 10, total_frames, sandbox / "gone.txt",
-                            config.output_path};
+    MonitoredExport running{.output = child.take_stderr(),
+                            .total_seconds = 10,
+                            .total_frames = total_frames,
+                            .script = sandbox / "gone.txt",
+                            .target = config.output_path,
+                            .sources = std::move(versions)};
     ExportState::Monitor body([&app, &state = *state, running = std::move(running)](auto id) {
       monitor_export_progress(app, state, id, running);
     });
@@ -357,6 +363,40 @@ TEST_F(ExportMonitor, AKilledFfmpegIsAnErrorAndLeavesTheOldFile) {
   shut_down();
   EXPECT_EQ(contents(old), "the last export");
   EXPECT_THAT(drafts(), IsEmpty());
+}
+
+TEST_F(ExportMonitor, ASourceThatChangesWhileFfmpegReadsItFailsTheExportAndKeepsTheOldFile) {
+  const std::string old = sandbox.write("out.mp4", "the last export");
+  const std::string kept = sandbox.write("kept.mp4", "a source");
+  const std::string cut = sandbox.write("cut.mp4", "a source that is cut short");
+  const RecordingApp& app = monitor("truncate -s 8 " + cut, 0, {kept, cut});
+  EXPECT_EQ(wait_for_end(app).payload, R"("Source file changed during the export: )" + cut + "\"");
+  EXPECT_EQ(contents(old), "the last export");
+  EXPECT_THAT(drafts(), IsEmpty());
+  EXPECT_EQ(wait_for_end(monitor("true", 0, {kept, cut})).name, "export-finished");
+}
+
+TEST_F(ExportMonitor, NoOrdinaryFailureKeepsTheNextExportFromWorking) {
+  const std::vector<std::function<std::string()>> failures{
+      [&] { return wait_for_end(monitor("kill -9 $$")).name; },
+      [&] { return wait_for_end(monitor("ffmpeg -f lavfi -i sine=d=1 -f wav -y /dev/full")).name; },
+      [&] {
+        RecordingApp& app = start(blank());
+        must(export_cancel(app, *state));
+        return wait_for_end(app).name;
+      },
+      [&] {
+        config.output_path = sandbox / "no/folder.mp4";
+        return error_of(export_video(apps.emplace_back(), *state, blank(100), config));
+      },
+  };
+  const ExportConfig usual = config;
+  for (const auto& failure : failures) {
+    config = usual;
+    EXPECT_NE(failure(), "export-finished");
+    config = usual;
+    EXPECT_EQ(wait_for_end(start(blank(100))).name, "export-finished");
+  }
 }
 
 TEST_F(ExportMonitor, TheReasonNamesTheTargetAndSkipsWhatOnlyDescribes) {

@@ -64,12 +64,14 @@ TEST_F(ExportText, AnyFontPathAndTrackIdWillDo) {
   show("Font").font_weight = "bold";
   show("Font").font_file = odd_path;
   show("Font").font_file = sandbox / "deleted.ttf";
+  show("Font").font_file = sandbox.write("no font.ttf", "not a font at all");
   const auto frames = export_frames();
   const Ink regular = frames.at(0).ink();
   const Ink bold = frames.at(1).ink();
   EXPECT_GT(bold.pixels, regular.pixels * 1.3);
   EXPECT_NEAR(frames.at(2).ink().pixels, bold.pixels, 10);
   EXPECT_NEAR(frames.at(3).ink().pixels, regular.pixels, 10);
+  EXPECT_NEAR(frames.at(4).ink().pixels, regular.pixels, 10);
 }
 
 TEST_F(ExportText, GlyphsOutlineAndBoxKeepTheirColoursAndOnlyGlyphsFade) {
