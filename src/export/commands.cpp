@@ -50,8 +50,8 @@ Result<void> export_video(AppHandle& app, ExportState& state, const KivoProject&
 
   const double total_seconds = prepared->graph.total_seconds;
   const auto total_ms = static_cast<std::uint64_t>(std::llround(total_seconds * 1000));
-  MonitoredExport running{child->take_stderr(), total_seconds, frame_at(total_ms, config.fps),
-                          prepared->script, config.output_path};
+  MonitoredExport running{child->take_stderr(), total_seconds,      frame_at(total_ms, config.fps),
+                          prepared->script,     config.output_path, prepared->sources};
   ExportState::Monitor monitor([&app, &state, running = std::move(running)](auto id) {
     monitor_export_progress(app, state, id, running);
   });

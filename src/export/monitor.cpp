@@ -1,7 +1,9 @@
 #include "export/monitor.h"
 
+#include <optional>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "export/progress.h"
 #include "platform/files.h"
@@ -49,28 +51,28 @@ Outcome report_progress(AppHandle& app, ExportState& state, ExportState::ExportI
 /// Where ffmpeg names the draft, the user knows the file by the target's name.
 std::string failure_text(const ExitStatus& status, const Outcome& outcome,
                          const RunningExport& running, const std::string& target) {
-  // Some of its lines repeat the whole filter graph.
-  constexpr std::size_t longest_reason = 300;
   const std::string code = status.code ? std::to_string(*status.code) : status.describe();
   std::string text = "FFmpeg exited with code: " + code;
   if (outcome.reason.text().empty()) return text;
   const std::string reason =
       replace_all(outcome.reason.text(), running.output.path().string(), target);
-  const std::string_view shown = cut_at_character(reason, longest_reason);
-  return fmt::format("{} ({}{})", text, shown, shown.size() < reason.size() ? "…" : "");
+  return fmt::format("{} ({})", text, shortened_reason(reason));
 }
 
-void report_end(AppHandle& app, RunningExport& running, const Outcome& outcome,
-                const std::string& target) {
+/// How an export ended: an error text, or none when the file is in place.
+std::optional<std::string> finish(RunningExport& running, const Outcome& outcome,
+                                  const std::string& target,
+                                  const std::vector<SourceVersion>& sources) {
   ExitStatus status = running.ffmpeg.wait();
   if (status.success() && outcome.unfinished) status = {.code = 1};
-  if (!status.success()) {
-    return app.emit("export-error", failure_text(status, outcome, running, target));
+  if (!status.success()) return failure_text(status, outcome, running, target);
+  if (const auto changed = first_changed_source(sources)) {
+    return fmt::format("Source file changed during the export: {}", *changed);
   }
   if (const auto placed = running.output.put_in_place(); !placed) {
-    return app.emit("export-error", fmt::format("Cannot write {}: {}", target, placed.error()));
+    return fmt::format("Cannot write {}: {}", target, placed.error());
   }
-  app.emit("export-finished");
+  return std::nullopt;
 }
 
 }  // namespace
@@ -83,7 +85,14 @@ void monitor_export_progress(AppHandle& app, ExportState& state, ExportState::Ex
   // or finds nothing left to cancel.
   ExportState::Slot slot(state);
   if (auto ended = slot.holds(id) ? slot.take() : std::nullopt) {
-    report_end(app, *ended, outcome, running.target);
+    const auto error = finish(*ended, outcome, running.target, running.sources);
+    // A draft that was not put in place goes before the page hears how the export ended.
+    ended.reset();
+    if (error) {
+      app.emit("export-error", *error);
+    } else {
+      app.emit("export-finished");
+    }
   } else {
     log_line("Export monitoring thread: found no child, assuming cancelled.");
   }

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "export/export_checks.h"
 #include "export/graph/openings.h"
 #include "export/source_facts.h"
 #include "platform/files.h"
@@ -17,18 +18,6 @@
 
 namespace kivo {
 namespace {
-
-// Far beyond anything the dialog offers. ffmpeg would accept more, and then exhaust the machine.
-constexpr std::uint32_t max_side_px = 8192;
-constexpr double max_fps = 1000;
-
-Result<void> check_settings(const ExportConfig& config) {
-  if (config.width > max_side_px || config.height > max_side_px) {
-    return fail("Export size is too large: {}x{}", config.width, config.height);
-  }
-  if (config.fps > max_fps) return fail("Export frame rate is too high: {}", config.fps);
-  return {};
-}
 
 /// Also keeps pipes and devices from ffprobe, which would wait on them with the slot locked.
 Result<void> check_source(const std::string& path, const std::string& target) {
@@ -45,10 +34,15 @@ Result<void> check_source(const std::string& path, const std::string& target) {
   return {};
 }
 
-/// A font whose file is gone gives way to the default font, as it does in the preview.
+/// A font whose file is gone, or is no font, gives way to the default font, as it does in the
+/// preview.
 Result<std::string> locate_font(const std::string& stored_path) {
   auto file = resolve_font_file(stored_path);
-  if (file && !is_plain_file(*file)) file = resolve_font_file(default_font_file);
+  if (!file) return file;
+  if (const auto usable = check_font_file(*file); !usable) {
+    log_line("[Export] The default font draws in place of {}", usable.error());
+    file = resolve_font_file(default_font_file);
+  }
   return file;
 }
 
@@ -100,7 +94,9 @@ std::map<std::string, SourceFacts> read_all_source_facts(const std::vector<std::
 }  // namespace
 
 Result<PreparedExport> prepare_export(const KivoProject& project, const ExportConfig& config) {
-  if (const auto sound = check_settings(config); !sound) return fail(sound.error());
+  if (const auto exportable = check_exportable(project, config); !exportable) {
+    return fail(exportable.error());
+  }
 
   ExportEnvironment environment;
   std::vector<std::string> paths;
@@ -109,6 +105,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
     if (!usable) return fail(usable.error());
     if (std::ranges::find(paths, asset->path) == paths.end()) paths.push_back(asset->path);
   }
+  std::vector<SourceVersion> versions = note_source_versions(paths);
   environment.sources = read_all_source_facts(paths);
   const auto folder = run_temp_dir();
   if (!folder) return fail(folder.error());
@@ -132,7 +129,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
   if (const auto written = replace_file(script, graph->graph); !written) {
     return fail(written.error());
   }
-  return PreparedExport{std::move(*graph), std::move(script)};
+  return PreparedExport{std::move(*graph), std::move(script), std::move(versions)};
 }
 
 }  // namespace kivo

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "export/graph/export_graph.h"
+#include "export/source_facts.h"
 
 namespace kivo {
 
@@ -10,6 +11,8 @@ struct PreparedExport {
   ExportGraph graph;
   /// The file that holds the graph's text.
   std::filesystem::path script;
+  /// As they were before they were probed.
+  std::vector<SourceVersion> sources;
 };
 
 /// Checks the request, looks at the sources, builds the graph and writes the temporary files that

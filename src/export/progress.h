@@ -65,19 +65,4 @@ class ProgressTracker {
   std::string last_time_ = "00:00:00.00";
 };
 
-/// Why ffmpeg failed, from the lines of its log, which carry no level marks.
-class FailureReason {
- public:
-  void note(std::string_view line);
-
-  /// Its last line that tells of a failure, or rather the last one that names the cause after a
-  /// colon, as "Error closing file out.mp4: No space left on device" does: ffmpeg follows the
-  /// cause with lines that only say what it could not finish, such as "Invalid argument".
-  const std::string& text() const { return with_cause_.empty() ? last_ : with_cause_; }
-
- private:
-  std::string last_;
-  std::string with_cause_;
-};
-
 }  // namespace kivo

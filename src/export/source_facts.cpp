@@ -4,6 +4,7 @@
 #include <array>
 
 #include "lib/media/probe.h"
+#include "lib/media/source_version.h"
 
 namespace kivo {
 namespace {
@@ -50,7 +51,32 @@ Result<SourceFacts> read_source_facts(const std::string& path) {
     facts.picture_delay_seconds = *picture_start - first;
     facts.sound_delay_seconds = *sound_start - first;
   }
+  facts.has_sound = info->audio.has_value();
+  facts.has_picture = info->video.has_value();
   return facts;
+}
+
+namespace {
+
+std::string version_of(const std::string& path) {
+  const auto name = versioned_name(path);
+  return name ? name->version_part : "";
+}
+
+}  // namespace
+
+std::vector<SourceVersion> note_source_versions(const std::vector<std::string>& paths) {
+  std::vector<SourceVersion> sources;
+  for (const std::string& path : paths) sources.push_back({path, version_of(path)});
+  return sources;
+}
+
+std::optional<std::string> first_changed_source(const std::vector<SourceVersion>& sources) {
+  for (const SourceVersion& source : sources) {
+    if (source.version.empty()) continue;
+    if (version_of(source.path) != source.version) return source.path;
+  }
+  return std::nullopt;
 }
 
 }  // namespace kivo

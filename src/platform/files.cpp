@@ -266,17 +266,36 @@ std::optional<std::uintmax_t> size_in_bytes(const fs::path& file) {
   return error ? std::nullopt : std::optional(size);
 }
 
-Result<std::string> read_file(const fs::path& path) {
+Result<Descriptor> open_plain_file(const fs::path& path) {
   if (holds_nul(path)) return fail(system_error_text(EINVAL));
   struct stat info {};
   // Asked before opening too, because opening some devices already does something.
   if (::stat(path.c_str(), &info) != 0) return fail(system_error_text());
   if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
   // Without waiting, should a pipe have taken the file's place meanwhile.
-  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (!file || ::fstat(file.number(), &info) != 0) return fail(system_error_text());
   if (const auto refused = refuse_unless_regular(info); !refused) return fail(refused.error());
-  return file.read_to_end();
+  return file;
+}
+
+Result<std::string> read_file(const fs::path& path) {
+  return open_plain_file(path).and_then([](const Descriptor& file) { return file.read_to_end(); });
+}
+
+Result<std::string> read_at(const Descriptor& file, std::uint64_t offset, std::size_t size) {
+  std::string bytes(size, '\0');
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t read =
+        ::pread(file.number(), bytes.data() + done, size - done, static_cast<off_t>(offset + done));
+    if (read < 0 && errno == EINTR) continue;
+    if (read < 0) return fail(system_error_text());
+    if (read == 0) break;
+    done += static_cast<std::size_t>(read);
+  }
+  bytes.resize(done);
+  return bytes;
 }
 
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
@@ -284,6 +303,22 @@ Result<void> replace_file(const fs::path& path, std::string_view bytes,
   auto draft = Draft::beside(path, {}, mode);
   if (!draft) return fail(draft.error());
   if (!write_all(draft->file(), bytes)) return fail(system_error_text());
+  return draft->put_in_place();
+}
+
+Result<void> copy_file_safely(const fs::path& from, const fs::path& to) {
+  const auto source = open_plain_file(from);
+  if (!source) return fail(source.error());
+  auto draft = Draft::beside(to);
+  if (!draft) return fail(draft.error());
+  constexpr std::size_t chunk_bytes = 1 << 20;
+  for (std::uint64_t offset = 0;;) {
+    const auto bytes = read_at(*source, offset, chunk_bytes);
+    if (!bytes) return fail(bytes.error());
+    if (bytes->empty()) break;
+    if (!write_all(draft->file(), *bytes)) return fail(system_error_text());
+    offset += bytes->size();
+  }
   return draft->put_in_place();
 }
 

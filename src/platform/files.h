@@ -44,10 +44,19 @@ std::optional<std::uintmax_t> size_in_bytes(const fs::path& file);
 /// pipe or a device with "Not a regular file".
 Result<std::string> read_file(const fs::path& path);
 
+/// Opens a regular file for reading, refusing anything else as `read_file` does.
+Result<Descriptor> open_plain_file(const fs::path& path);
+
+/// Up to `size` bytes from `offset` on; fewer where the file ends.
+Result<std::string> read_at(const Descriptor& file, std::uint64_t offset, std::size_t size);
+
 /// Writes beside `path`, flushes and renames, so that the old file survives any failure.
 /// Follows a symbolic link, and keeps the old file's permissions unless `mode` is given.
 Result<void> replace_file(const fs::path& path, std::string_view bytes,
                           std::optional<fs::perms> mode = std::nullopt);
+
+/// Copies a regular file a piece at a time, with the old target kept until the copy is whole.
+Result<void> copy_file_safely(const fs::path& from, const fs::path& to);
 
 /// A claimed file beside the one that it is to replace, which stays as it was until the draft is
 /// put in its place. A draft that never is gets deleted.

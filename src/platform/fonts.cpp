@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -69,52 +71,101 @@ double read_signed16(std::string_view bytes, std::size_t at) {
   return static_cast<std::int16_t>(read_be(bytes, at, 2));
 }
 
-/// The offset of each table that the metrics need, 0 for one that is missing.
-struct MetricTables {
-  std::size_t head = 0;
-  std::size_t hhea = 0;
-  std::size_t os2 = 0;
+/// Far beyond any font that is made, collections of every script included; a larger file is no
+/// font, and reading it would only fill the memory.
+constexpr std::uint64_t largest_font_bytes = 256ULL << 20;
+constexpr std::uint32_t most_tables = 256;
+
+/// What the checks and the metrics read of a font file: its table directory and three tables,
+/// never the rest, which holds the glyphs.
+struct FontTables {
+  std::string head;
+  std::string hhea;
+  std::string os2;
 };
 
-MetricTables find_tables(std::string_view font) {
-  std::size_t directory = 0;
-  if (font.starts_with("ttcf")) directory = read_be(font, 12, 4);
-  MetricTables tables;
-  const std::uint32_t count = read_be(font, directory + 4, 2);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    const std::size_t record = directory + 12 + 16 * std::size_t{i};
-    if (record + 16 > font.size()) break;
-    const std::string_view tag = font.substr(record, 4);
-    const std::size_t offset = read_be(font, record + 8, 4);
-    if (tag == "head") tables.head = offset;
-    if (tag == "hhea") tables.hhea = offset;
-    if (tag == "OS/2") tables.os2 = offset;
+/// The tables that a font must have to be drawn at all.
+constexpr std::array required_tables{"cmap", "head", "hhea", "hmtx", "maxp"};
+
+Result<FontTables> read_font_tables(const std::filesystem::path& path) {
+  const auto file = open_plain_file(path);
+  if (!file) return fail(file.error());
+  const auto size = size_in_bytes(path).value_or(0);
+  if (size > largest_font_bytes) {
+    return fail("{} is {:.1f} MB, larger than any font", path.string(),
+                static_cast<double>(size) / 1e6);
   }
-  return tables;
+  const auto not_a_font = [&] {
+    return fail("{} is not a TrueType or OpenType font", path.string());
+  };
+  const auto header = read_at(*file, 0, 16);
+  if (!header) return fail(header.error());
+  std::uint64_t directory = 0;
+  if (header->starts_with("ttcf")) {
+    if (read_be(*header, 8, 4) == 0) return not_a_font();
+    directory = read_be(*header, 12, 4);
+  }
+  const auto top = read_at(*file, directory, 12);
+  if (!top) return fail(top.error());
+  const std::uint32_t version = read_be(*top, 0, 4);
+  const bool known = version == 0x00010000 || top->starts_with("OTTO") || top->starts_with("true");
+  const std::uint32_t count = read_be(*top, 4, 2);
+  if (top->size() < 12 || !known || count == 0 || count > most_tables) return not_a_font();
+
+  const auto records = read_at(*file, directory + 12, 16 * std::size_t{count});
+  if (!records) return fail(records.error());
+  if (records->size() < 16 * std::size_t{count}) return not_a_font();
+  std::map<std::string, std::pair<std::uint64_t, std::uint64_t>, std::less<>> tables;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::size_t record = 16 * std::size_t{i};
+    const std::uint64_t offset = read_be(*records, record + 8, 4);
+    const std::uint64_t length = read_be(*records, record + 12, 4);
+    if (offset + length > size) return not_a_font();
+    tables.emplace(records->substr(record, 4), std::pair(offset, length));
+  }
+  for (const char* tag : required_tables) {
+    if (!tables.contains(tag)) return not_a_font();
+  }
+  const auto table = [&](std::string_view tag, std::size_t most) -> Result<std::string> {
+    const auto found = tables.find(tag);
+    if (found == tables.end()) return std::string();
+    return read_at(*file, found->second.first, std::min<std::uint64_t>(found->second.second, most));
+  };
+  FontTables read;
+  for (auto [into, tag] : {std::pair(&read.head, "head"), std::pair(&read.hhea, "hhea"),
+                           std::pair(&read.os2, "OS/2")}) {
+    auto bytes = table(tag, 96);
+    if (!bytes) return fail(bytes.error());
+    *into = std::move(*bytes);
+  }
+  constexpr std::uint32_t head_magic = 0x5F0F3CF5;
+  const std::uint32_t em = read_be(read.head, 18, 2);
+  if (read_be(read.head, 12, 4) != head_magic || em < 16 || em > 16384 || read.hhea.size() < 8) {
+    return not_a_font();
+  }
+  return read;
 }
 
 /// Chromium takes the horizontal header's figures unless the font asks for its typographic ones,
 /// and libass sizes a font by its Windows figures.
-std::optional<FontMetrics> metrics_of(std::string_view font) {
-  const MetricTables tables = find_tables(font);
-  const double em = read_be(font, tables.head + 18, 2);
-  if (tables.head == 0 || tables.hhea == 0 || em == 0) return std::nullopt;
-  double ascent = read_signed16(font, tables.hhea + 4);
-  double descent = -read_signed16(font, tables.hhea + 6);
+FontMetrics metrics_of(const FontTables& tables) {
+  const double em = read_be(tables.head, 18, 2);
+  double ascent = read_signed16(tables.hhea, 4);
+  double descent = -read_signed16(tables.hhea, 6);
   double cell_ascent = ascent;
   double cell_descent = descent;
-  if (tables.os2 != 0) {
+  if (!tables.os2.empty()) {
     constexpr std::uint32_t use_typographic_metrics = 1U << 7;
-    const double typo_ascent = read_signed16(font, tables.os2 + 68);
-    const double typo_descent = -read_signed16(font, tables.os2 + 70);
-    if ((read_be(font, tables.os2 + 62, 2) & use_typographic_metrics) != 0 ||
+    const double typo_ascent = read_signed16(tables.os2, 68);
+    const double typo_descent = -read_signed16(tables.os2, 70);
+    if ((read_be(tables.os2, 62, 2) & use_typographic_metrics) != 0 ||
         (ascent == 0 && descent == 0)) {
       ascent = typo_ascent;
       descent = typo_descent;
     }
-    if (read_be(font, tables.os2 + 74, 2) + read_be(font, tables.os2 + 76, 2) > 0) {
-      cell_ascent = read_be(font, tables.os2 + 74, 2);
-      cell_descent = read_be(font, tables.os2 + 76, 2);
+    if (read_be(tables.os2, 74, 2) + read_be(tables.os2, 76, 2) > 0) {
+      cell_ascent = read_be(tables.os2, 74, 2);
+      cell_descent = read_be(tables.os2, 76, 2);
     }
   }
   return FontMetrics{ascent / em, descent / em, cell_ascent / em, cell_descent / em};
@@ -147,12 +198,14 @@ Result<FontFace> installed_subtitle_font() {
   return font;
 }
 
+Result<void> check_font_file(const std::filesystem::path& file) {
+  const auto tables = read_font_tables(file);
+  if (!tables) return fail(tables.error());
+  return {};
+}
+
 Result<FontMetrics> read_font_metrics(const std::filesystem::path& file) {
-  const auto font = read_file(file);
-  if (!font) return fail(font.error());
-  const auto metrics = metrics_of(*font);
-  if (!metrics) return fail("Not an OpenType font: {}", file.string());
-  return *metrics;
+  return read_font_tables(file).map(metrics_of);
 }
 
 Result<std::filesystem::path> resolve_font_file(std::string_view stored_path) {

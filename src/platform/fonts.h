@@ -42,7 +42,12 @@ struct FontMetrics {
   double cell_descent = 0;
 };
 
-/// From the font's own tables; the first face of a collection.
+/// Whether the file is a TrueType or OpenType font or collection that can be drawn with, judged
+/// by its header and table directory; fails with the reason.
+Result<void> check_font_file(const std::filesystem::path& file);
+
+/// From the font's own tables; the first face of a collection. Reads only those tables, and
+/// fails as `check_font_file` does.
 Result<FontMetrics> read_font_metrics(const std::filesystem::path& file);
 
 /// The file to draw with for a stored font path. The default font's two paths, in any case and

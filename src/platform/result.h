@@ -4,6 +4,14 @@
 #include <utility>
 
 #include <fmt/core.h>
+
+// Declared before the library's own definition so that every result is [[nodiscard]]: an error
+// that is dropped does not compile, and a file that includes the library first is refused.
+namespace tl {
+template <class T, class E>
+class [[nodiscard]] expected;
+}  // namespace tl
+
 #include <tl/expected.hpp>
 
 namespace kivo {

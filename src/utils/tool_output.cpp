@@ -1,7 +1,10 @@
 #include "utils/tool_output.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "utils/parse_number.h"
 #include "utils/text.h"
@@ -102,6 +105,54 @@ std::optional<ToolProgress> ToolProgressReader::read(std::string_view line) {
   // Until it has written a frame, ffmpeg may report its "no time" value as -577014:32:22.77.
   if (!seconds || *seconds < 0) return std::nullopt;
   return ToolProgress{std::string(*time_text), *seconds, frames_};
+}
+
+namespace {
+
+/// The closing "Conversion failed!" and a line whose detail is empty tell nothing.
+bool tells_failure(std::string_view line) {
+  // Its failures say so in their own words, or in the system's, which end the line.
+  constexpr auto words = std::to_array<std::string_view>({
+      "error",   "fail",      "invalid",   "cannot",        "could not",    "unable",   "denied",
+      "no such", "no space",  "not found", "not supported", "unsupported",  "does not", "too large",
+      "too big", "read-only", "quota",     "matches no",    "out of range",
+  });
+  // The progress report's "key=value" lines, indented lines and the headings of the files only
+  // describe, even where a file's name holds one of the words.
+  const std::size_t first_word_end = line.find_first_of(" =");
+  const bool describes = line.empty() || line.starts_with(' ') || line.starts_with('\t') ||
+                         line.starts_with("Input #") || line.starts_with("Output #") ||
+                         (first_word_end != std::string_view::npos && line[first_word_end] == '=');
+  if (describes || line == "Conversion failed!" || trim(line).ends_with("--")) return false;
+  const std::string lower = to_ascii_lower(line);
+  return std::ranges::any_of(
+      words, [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+}  // namespace
+
+void FailureReason::note(std::string_view line) {
+  if (!tells_failure(line)) return;
+  last_ = line;
+  if (line.find(": ") != std::string_view::npos) with_cause_ = line;
+}
+
+std::string shortened_reason(std::string_view reason) {
+  // Some of ffmpeg's lines repeat the whole filter graph.
+  constexpr std::size_t longest_reason = 300;
+  const std::string_view shown = cut_at_character(reason, longest_reason);
+  return fmt::format("{}{}", shown, shown.size() < reason.size() ? "…" : "");
+}
+
+std::string failure_reason(std::string_view error_output) {
+  FailureReason reason;
+  std::string_view last;
+  const std::vector<std::string> lines = split_lines(error_output);
+  for (const std::string& line : lines) {
+    reason.note(line);
+    if (!trim(line).empty()) last = line;
+  }
+  return shortened_reason(reason.text().empty() ? trim(last) : reason.text());
 }
 
 }  // namespace kivo

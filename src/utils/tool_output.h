@@ -91,4 +91,26 @@ class ToolProgressReader {
   std::optional<std::int64_t> frames_;
 };
 
+/// Why ffmpeg failed, from the lines of its log, which carry no level marks.
+class FailureReason {
+ public:
+  void note(std::string_view line);
+
+  /// Its last line that tells of a failure, or rather the last one that names the cause after a
+  /// colon, as "Error closing file out.mp4: No space left on device" does: ffmpeg follows the
+  /// cause with lines that only say what it could not finish, such as "Invalid argument".
+  const std::string& text() const { return with_cause_.empty() ? last_ : with_cause_; }
+
+ private:
+  std::string last_;
+  std::string with_cause_;
+};
+
+/// A reason cut short where it quotes a whole filter graph.
+std::string shortened_reason(std::string_view reason);
+
+/// The line of a failed tool's whole error output that names the cause, shortened; its last line
+/// when none tells of a failure. Never its banner or build configuration, which come first.
+std::string failure_reason(std::string_view error_output);
+
 }  // namespace kivo

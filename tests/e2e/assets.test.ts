@@ -3,7 +3,7 @@ import { dirname, join } from "node:path";
 import { beforeAll, beforeEach, describe, expect, test } from "vitest";
 import { centredLayout } from "../../ui/model/layout";
 import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
-import type { KivoProject, WorkItem } from "../../ui/model/types";
+import type { ImportedFontInfo, KivoProject, WorkItem } from "../../ui/model/types";
 import { assetCard, dropCard, importMedia, importSubtitle, showTab } from "./support/assets";
 import { openProject, savedProject } from "./support/editor";
 import { sharedApp } from "./support/fixture";
@@ -146,12 +146,13 @@ describe("media", () => {
 
 test("imported fonts are loaded with the page, past one that is no font", async () => {
   const installed = String(await runProgram("fc-match", ["-f", "%{file}", "monospace"]));
-  for (const sourcePath of [
-    app.writeFile("Broken.ttf", "no font"),
-    app.writeFile("1 Own (face).ttf", readFileSync(installed)),
-  ]) {
-    await app.invoke("import_font_file", { sourcePath });
+  const fonts = [];
+  for (const name of ["Broken.ttf", "1 Own (face).ttf"]) {
+    const sourcePath = app.writeFile(name, readFileSync(installed));
+    fonts.push(await app.invoke<ImportedFontInfo>("import_font_file", { sourcePath }));
   }
+  // Damaged since it was imported.
+  writeFileSync(fonts[0]!.file, "no font");
   await app.reload();
   const faces = () => [...document.fonts].map((face) => [face.family, face.status]);
   await expect.poll(() => app.page.evaluate(faces)).toContainEqual(["1 Own (face)", "loaded"]);

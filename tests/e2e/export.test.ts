@@ -1,5 +1,13 @@
 import { execFileSync } from "node:child_process";
-import { existsSync, readdirSync, readFileSync, rmSync, utimesSync } from "node:fs";
+import {
+  existsSync,
+  readdirSync,
+  readFileSync,
+  rmSync,
+  statSync,
+  truncateSync,
+  utimesSync,
+} from "node:fs";
 import { basename, dirname } from "node:path";
 import { beforeEach, expect, onTestFinished, test } from "vitest";
 import { centredLayout } from "../../ui/model/layout";
@@ -355,4 +363,86 @@ test("a failed export says why, and the next one succeeds", async () => {
   await startExport(output);
   await acknowledge("Export completed.");
   expect(await probe(output)).toMatchObject({ width: 1920, height: 1080 });
+});
+
+test("a source cut short while it is exported fails the export, names it, and keeps the old file", async () => {
+  const source = await makeVideo(app.path("cut/source.mp4"), {
+    video: "testsrc2=s=1920x1080:r=30",
+    seconds: 30,
+  });
+  const clip = sampleClip("source", 0, 25_000, { layout: centredLayout(1, 1) });
+  const assets = [{ id: clip.asset_id, path: source, added_at_ms: 1, has_audio: true }];
+  await openProject(app, { ...sampleProject(sampleTrack("video", [clip])), assets });
+  const output = await lastExport(app.path("cut/film.mp4"));
+  const before = readFileSync(output);
+  await openDialog();
+  await startExport(output);
+  await waitForProgress();
+  truncateSync(source, Math.round(statSync(source).size * 0.3));
+  await acknowledge(`Export failed: Source file changed during the export: ${source}`);
+  expect(readFileSync(output).equals(before)).toBe(true);
+  expect(readdirSync(app.path("cut")).sort()).toEqual(["film.mp4", "source.mp4"]);
+});
+
+test("a file's own streams decide its sound, whatever the project claims", async () => {
+  const silent = await makeVideo(app.path("silent.mp4"), { audio: null, seconds: 1 });
+  const claims = [
+    { id: "claims", path: silent, added_at_ms: 1, has_audio: true },
+    { id: "says-nothing", path: silent, added_at_ms: 1 },
+  ];
+  const clips = [
+    sampleClip("claims", 0, 500, { asset_id: "claims", layout: centredLayout(1, 1) }),
+    sampleClip("says-nothing", 500, 500, { asset_id: "says-nothing", layout: centredLayout(1, 1) }),
+  ];
+  await openProject(app, { ...sampleProject(sampleTrack("video", clips)), assets: claims });
+  const output = app.path("silent-export.mp4");
+  await openDialog();
+  await startExport(output);
+  await acknowledge("Export completed.");
+  expect(await probe(output)).toMatchObject({ width: 1920, hasAudio: false });
+  for (const seconds of [0.25, 0.75]) {
+    const frame = await decodeFrame(output, seconds);
+    expect(colorDistance(frame.pixel(960, 540), [0, 0, 0])).toBeGreaterThan(60);
+  }
+});
+
+test("a sound file on a picture track is refused, naming it", async () => {
+  const song = await makeAudio(app.path("song.wav"), { seconds: 1 });
+  const sound = sampleClip("song", 0, 1000, { asset_id: "song", layout: centredLayout(1, 1) });
+  const assets = [{ id: "song", path: song, added_at_ms: 1, has_audio: true }];
+  await openProject(app, { ...sampleProject(sampleTrack("video", [sound])), assets });
+  await openDialog();
+  await startExport(app.path("sound-export.mp4"));
+  await acknowledge(
+    `Export failed: Cannot show ${song} on a picture track: the file has no picture`,
+  );
+});
+
+test("settings and a text that ffmpeg could not export are named before it starts", async () => {
+  const path = await makeImage(app.path("still.png"));
+  const still = sampleClip("still", 0, 500, { layout: centredLayout(1, 1) });
+  const title = sampleClip("title", 0, 500, {
+    asset_id: "builtin:text:static-subtitle",
+    content: "Opening\ncredits",
+    layout: { ...centredLayout(0.5, 0.2), backgroundColor: "#zz" },
+  });
+  const assets = [{ id: still.asset_id, path, added_at_ms: 1, has_audio: false }];
+  const tracks = [sampleTrack("video", [still]), sampleTrack("text", [title])];
+  await openProject(app, { ...sampleProject(...tracks), fps: -5, assets });
+  const output = app.path("named.mp4");
+  await openDialog();
+
+  await startExport(output);
+  await acknowledge(
+    "Export failed: Export frame rate is too low: -5; it needs at least 1 frame a second",
+  );
+  await app.page.select('[name="frameRate"]', "30");
+  await startExport(output);
+  await app.dialog();
+  await expectLastMessage(
+    app,
+    'Export failed: The text "Opening" at 0 s has a background colour that is not a colour: "#zz". Choose the colour again.',
+  );
+  await app.acceptDialog();
+  expect(existsSync(output)).toBe(false);
 });

@@ -1,4 +1,5 @@
-import { rmSync } from "node:fs";
+import { readdirSync, rmSync } from "node:fs";
+import { join } from "node:path";
 import { beforeAll, expect, test } from "vitest";
 import { DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
 import { centredLayout } from "../../ui/model/layout";
@@ -167,6 +168,17 @@ test("a page that comes in during a reversal covers the window until the reversa
   await app.page.waitForSelector(".reverse-progress-overlay");
   await app.page.waitForSelector(".reverse-progress-overlay", { hidden: true });
   await expectLastMessage(app, "Reverse video completed.");
+
+  // The new page never took the file up; reversing the clip again takes it, with no second copy.
+  const folder = join(app.dataFolder, "reversed");
+  const videos = () => readdirSync(folder).filter((name) => name.endsWith(".mp4"));
+  const before = videos();
+  await openClip(video);
+  await inspector.press("Reverse Video");
+  await expectLastMessage(app, "Reverse video completed.");
+  expect(videos()).toEqual(before);
+  const { path } = (await savedProject(app)).assets.at(-1)!;
+  expect(before.map((name) => join(folder, name))).toContain(path);
 });
 
 test("sound is detached beside the project, and restored", async () => {
@@ -203,7 +215,9 @@ test("a failed detach or reversal says so, and takes the overlay down", async ()
   rmSync(video);
   await inspector.press("Detach Audio");
   await expectLastMessage(app, "Failed to detach audio: Input video file does not exist");
-  await reversalFails("Reverse failed: FFmpeg reverse failed");
+  await reversalFails(
+    `Reverse failed: FFmpeg reverse failed (${video}: No such file or directory)`,
+  );
 
   // A call that fails before the core takes it up comes with no event.
   await app.page.evaluate(() => {

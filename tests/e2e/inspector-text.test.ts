@@ -1,4 +1,5 @@
-import { readFileSync } from "node:fs";
+import { existsSync, readFileSync, truncateSync } from "node:fs";
+import { join } from "node:path";
 import { beforeAll, expect, test } from "vitest";
 import {
   DEFAULT_FONT_FAMILY,
@@ -178,6 +179,19 @@ test("a font is imported, applied, chosen again and deleted", async () => {
   await inspector.press("Import Font");
   await app.chooseFiles(app.writeFile("font.txt", "not a font"));
   await expectLastMessage(app, /^Unsupported font file type/);
+  // Sparse, so that only reading it whole would cost.
+  const big = app.writeFile("Big.ttf", "");
+  truncateSync(big, 300 << 20);
+  const notAFont = app.writeFile("Text.ttf", "not a font");
+  for (const [path, reason] of [
+    [big, "is 314.6 MB, larger than any font"],
+    [notAFont, "is not a TrueType or OpenType font"],
+  ]) {
+    await inspector.press("Import Font");
+    await app.chooseFiles(path!);
+    await expectLastMessage(app, `Unsupported font file: ${path} ${reason}`);
+  }
+  expect(existsSync(join(app.dataFolder, "fonts"))).toBe(false);
 
   const installed = String(await runProgram("fc-match", ["--format=%{file}", "monospace"]));
   await inspector.press("Import Font");

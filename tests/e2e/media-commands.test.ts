@@ -3,6 +3,7 @@ import { dirname, join } from "node:path";
 import { describe, expect, test } from "vitest";
 import { sharedApp } from "./support/fixture";
 import { colorDistance, decodeFrame, makeAudio, makeImage, makeVideo } from "./support/media";
+import { runProgram } from "./support/system";
 
 const app = sharedApp();
 
@@ -78,8 +79,8 @@ describe("media tools", () => {
 
     expect(await reverse("-version")).toEqual([
       ["reverse-started", null],
-      ["reverse-error", "FFmpeg reverse failed"],
-      ["rejection", "ffmpeg failed to reverse video"],
+      ["reverse-error", "FFmpeg reverse failed (./-version: No such file or directory)"],
+      ["rejection", "ffmpeg failed to reverse video (./-version: No such file or directory)"],
     ]);
   });
 });
@@ -97,8 +98,9 @@ test("works, library and fonts outlast a restart, until they are deleted", async
   const library = await app.invoke<{ id: string }[]>("local_library_add", {
     paths: [await makeAudio(app.path("song.wav"))],
   });
+  const installed = String(await runProgram("fc-match", ["-f", "%{file}", "monospace"]));
   const font = await app.invoke<{ id: string }>("import_font_file", {
-    sourcePath: app.writeFile("Sample Font.TTF", "glyphs"),
+    sourcePath: app.writeFile("Sample Font.TTF", readFileSync(installed)),
   });
   const lists = () =>
     Promise.all(

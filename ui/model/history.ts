@@ -1,4 +1,4 @@
-import { serializeProject } from "./project";
+import { equalAsJson } from "./json";
 import type { KivoProject } from "./types";
 
 const HISTORY_LIMIT = 50;
@@ -32,7 +32,7 @@ export function record(history: History, next: KivoProject, stepKey?: StepKey): 
   const { project, undoStack } = history;
   if (next === project) return history;
   const joins = stepKey !== undefined && stepKey === history.stepKey;
-  if (!project || joins || serializeProject(next) === serializeProject(project)) {
+  if (!project || joins || equalAsJson(next, project)) {
     return { ...history, project: next };
   }
   return { project: next, undoStack: push(undoStack, project), redoStack: [], stepKey };

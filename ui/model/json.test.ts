@@ -1,5 +1,5 @@
 import { expect, test } from "vitest";
-import { parseJson, writtenAsNoInteger } from "./json";
+import { equalAsJson, parseJson, writtenAsNoInteger } from "./json";
 
 test("JSON reads as JSON.parse reads it", () => {
   const texts = [
@@ -34,4 +34,34 @@ test("a number is known to be no integer as written: a fraction, an exponent, or
     true,
     true,
   ]);
+});
+
+test("two values are equal as JSON when their texts are, whatever the order of their keys", () => {
+  const layout = { x: 0.1, charXOffsetsRef: [[0, 1.5], []], fontFamily: "A" };
+  const pairs: [unknown, unknown][] = [
+    [layout, { ...layout }],
+    [layout, { ...layout, charXOffsetsRef: [[0, 1.5], [0]] }],
+    [layout, { ...layout, charXOffsetsRef: [[0, 1.25], []] }],
+    [layout, { ...layout, extra: undefined }],
+    [layout, { ...layout, extra: null }],
+    [{ a: 1 }, { b: 1 }],
+    [
+      [1, undefined],
+      [1, null],
+    ],
+    [
+      [NaN, Infinity],
+      [null, null],
+    ],
+    [[1], { 0: 1 }],
+    ["1", 1],
+    [null, {}],
+    [[], {}],
+  ];
+  for (const [left, right] of pairs) {
+    const same = JSON.stringify(left) === JSON.stringify(right);
+    expect(equalAsJson(left, right), JSON.stringify([left, right])).toBe(same);
+    expect(equalAsJson(right, left)).toBe(same);
+  }
+  expect(equalAsJson({ a: 1, b: [2] }, { b: [2], a: 1 })).toBe(true);
 });

@@ -191,3 +191,38 @@ const LITERALS = [
   ["false", false],
   ["null", null],
 ] as const;
+
+/**
+ * Whether two values have the same JSON text, without writing it: parts that the two share are
+ * equal at once, so comparing two versions of a large document costs what differs between them.
+ * Keys may come in another order.
+ */
+export function equalAsJson(left: unknown, right: unknown): boolean {
+  if (left === right) return true;
+  // JSON writes what is no finite number as null.
+  const asJson = (value: unknown) =>
+    typeof value === "number" && !Number.isFinite(value) ? null : value;
+  [left, right] = [asJson(left), asJson(right)];
+  if (left === right) return true;
+  if (typeof left !== "object" || typeof right !== "object" || left === null || right === null) {
+    return false;
+  }
+  if (Array.isArray(left) || Array.isArray(right)) {
+    if (!Array.isArray(left) || !Array.isArray(right) || left.length !== right.length) return false;
+    for (let index = 0; index < left.length; index++) {
+      // A hole or an undefined entry is written as null.
+      if (!equalAsJson(left[index] ?? null, right[index] ?? null)) return false;
+    }
+    return true;
+  }
+  const written = (object: object) =>
+    Object.entries(object).filter(
+      ([, value]) => value !== undefined && typeof value !== "function",
+    );
+  const [leftEntries, rightEntries] = [written(left), written(right)];
+  if (leftEntries.length !== rightEntries.length) return false;
+  const rightValues = new Map(rightEntries);
+  return leftEntries.every(
+    ([key, value]) => rightValues.has(key) && equalAsJson(value, rightValues.get(key)),
+  );
+}

@@ -2,7 +2,13 @@ import { expect, test } from "vitest";
 import { FALLBACK_TEXT_BOX, SUBTITLE_GROUP_ASSET_ID } from "./constants";
 import { findClip } from "./project";
 import { sampleClip as clip, sampleProject, sampleTrack as track } from "./samples";
-import { applyTextMeasurement, collectTextClips, subtitleAt, textBlockOffset } from "./textOverlay";
+import {
+  applyTextMeasurement,
+  collectTextClips,
+  measuredPieces,
+  subtitleAt,
+  textBlockOffset,
+} from "./textOverlay";
 import { textStyleOf } from "./textStyle";
 import type { KivoProject } from "./types";
 
@@ -77,4 +83,35 @@ test("a measured box is as high on a portrait canvas as its text in a frame 1920
   const portrait = applyTextMeasurement({ ...project, canvas_ratio: "9:16" }, "a", measurement);
   const { w, h } = findClip(portrait, "a")!.clip.layout!;
   expect([w, h]).toEqual([0.5, expect.closeTo((120 * 9) / 16 / 1920)]);
+});
+
+test("a long text is measured in short pieces that keep its characters whole", () => {
+  const codePoints = (text: string) => [...text].length;
+  const long = [
+    "ab ".repeat(1000),
+    "x".repeat(3000),
+    `${"中".repeat(700)}\n\n${"y".repeat(500)}\n`,
+    // Emoji, a mark on its letter and a joined family, each across where a plain cut would fall.
+    `a${"🎬".repeat(700)}`,
+    `${"e".repeat(128)}\u0301${"e".repeat(1000)}`,
+    `${"a".repeat(126)}👨\u200D👩\u200D👧${"a".repeat(1000)}`,
+  ];
+  for (const text of long) {
+    const pieces = measuredPieces(text);
+    expect(pieces.join("")).toBe(text);
+    expect(pieces.map(codePoints).reduce((sum, count) => sum + count)).toBe(codePoints(text));
+    for (const piece of pieces) {
+      expect(piece.length).toBeLessThanOrEqual(129);
+      expect(piece.slice(0, -1)).not.toContain("\n");
+      expect(piece).not.toMatch(/^[\u0301\u200D]|\u200D$/);
+    }
+  }
+  // A line of words breaks after a space; one without breaks where it must.
+  expect(measuredPieces(long[0]!)[0]).toBe("ab ".repeat(42));
+  expect(measuredPieces(long[1]!)[0]).toHaveLength(128);
+  expect(measuredPieces(long[2]!).filter((piece) => piece.endsWith("\n"))).toHaveLength(3);
+
+  const short = "Kivo 中文\nline two 🎬";
+  expect(measuredPieces(short)).toEqual([short]);
+  expect(measuredPieces("z".repeat(1000))).toEqual(["z".repeat(1000)]);
 });

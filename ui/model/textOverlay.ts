@@ -4,6 +4,7 @@ import {
   REFERENCE_WIDTH,
   SUBTITLE_GROUP_ASSET_ID,
 } from "./constants";
+import { equalAsJson } from "./json";
 import { ratioValueToNumber } from "./layout";
 import { clamp } from "./math";
 import { clipAt, updateClip } from "./project";
@@ -113,6 +114,51 @@ export function textBlockOffset(style: TextStyle, fontPx: number, box: Size, blo
   return { x: edges[style.textAlign] ?? slack / 2, y: (box.h - block.h) / 2 };
 }
 
+/** A text up to this many UTF-16 units is measured as one piece, as the preview shows it. */
+const WHOLE_TEXT_UNITS = 1000;
+export const isLongText = (text: string) => text.length > WHOLE_TEXT_UNITS;
+/** The most UTF-16 units in a piece of a longer text. */
+const PIECE_UNITS = 128;
+
+/** What may not follow a cut: the second half of a surrogate pair, a mark, a joiner, a modifier. */
+const JOINED_TO_BEFORE = /^(?:[\uDC00-\uDFFF]|\p{M}|\u200D|\p{Emoji_Modifier})/u;
+
+/** Where a piece of a line ends: after a space in its second half, else where nothing is joined. */
+function pieceEnd(line: string, start: number) {
+  const limit = start + PIECE_UNITS;
+  if (limit >= line.length) return line.length;
+  const half = start + PIECE_UNITS / 2;
+  const space = line.slice(half, limit).lastIndexOf(" ");
+  if (space >= 0) return half + space + 1;
+  let end = limit;
+  const joined = (at: number) =>
+    line[at - 1] === "\u200D" || JOINED_TO_BEFORE.test(line.slice(at, at + 2));
+  while (end > half && joined(end)) end -= 1;
+  // A run of joined characters this long is cut anyway, but never inside a pair.
+  if (joined(end)) end = limit + (/[\uDC00-\uDFFF]/.test(line.charAt(limit)) ? 1 : 0);
+  return end;
+}
+
+/**
+ * The text nodes in which a text is measured. Finding a character's box costs as much as the node
+ * that holds it is long, so a long text is cut into short pieces, at its line breaks and within
+ * long lines, each "\n" ending the piece before it. A shorter text stays whole.
+ */
+export function measuredPieces(content: string): string[] {
+  if (!isLongText(content)) return [content];
+  const lines = content.split("\n");
+  return lines.flatMap((line, index) => {
+    const pieces: string[] = [];
+    for (let start = 0; start < line.length;) {
+      const end = pieceEnd(line, start);
+      pieces.push(line.slice(start, end));
+      start = end;
+    }
+    if (index < lines.length - 1) pieces.push(`${pieces.pop() ?? ""}\n`);
+    return pieces;
+  });
+}
+
 /**
  * The fraction of the canvas that a measured block covers. It follows from the measurement and the
  * canvas ratio alone, so that a project measured in a window of any size is stored alike.
@@ -134,7 +180,7 @@ function fitToText(clip: KivoClip, measurement: TextMeasurement, canvasRatio: nu
   const h = fit(layout.h, block.h * Math.abs(layout.scaleY || 1));
   const [x, y] = [layout.x + (layout.w - w) / 2, layout.y + (layout.h - h) / 2];
   const fitted = { ...layout, ...measurement, x, y, w, h, autoSize };
-  return JSON.stringify(fitted) === JSON.stringify(layout) ? clip : { ...clip, layout: fitted };
+  return equalAsJson(fitted, layout) ? clip : { ...clip, layout: fitted };
 }
 
 /**

@@ -49,7 +49,11 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
         if (!std::isfinite(speed) || speed <= 0) {
           return fail("Clip speed must be a positive number. clip='{}'", clip.id);
         }
-        gives = gives_sound(track, planned.picture, clip, *asset);
+        const SourceFacts& facts = inputs.facts_of(clip);
+        if (shows_video(planned.picture) && !facts.has_picture.value_or(true)) {
+          return fail("Cannot show {} on a picture track: the file has no picture", asset->path);
+        }
+        gives = gives_sound(track, planned.picture, clip, *asset, facts);
       }
       clips.push_back(std::move(planned));
       sounds.push_back(gives);

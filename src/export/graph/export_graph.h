@@ -43,6 +43,10 @@ struct SourceFacts {
   /// only the sound, starts this much late on the players' clock.
   double picture_delay_seconds = 0;
   double sound_delay_seconds = 0;
+  /// What the file holds now, whatever the project noted when it was imported; not known when it
+  /// was not probed.
+  std::optional<bool> has_sound;
+  std::optional<bool> has_picture;
 };
 
 /// Everything the graph depends on outside the project and the settings.

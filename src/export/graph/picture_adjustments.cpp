@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -59,19 +60,25 @@ double shift_of(double percent) {
   return std::clamp(percent / 100 - 1, -1.0, 1.0);
 }
 
-void add_saturation(double value, ClipFilters& filters) {
+/// The mixer's weights, row by row: each channel mixed with the luma.
+std::array<double, 9> saturation_weights(double value) {
   const double kept = value / 100;
   const double red = (1 - kept) * 0.299;
   const double green = (1 - kept) * 0.587;
   const double blue = (1 - kept) * 0.114;
-  const auto mix = [](std::string key, double weight) {
-    return FilterOption{std::move(key), fmt::format("{:.3f}", weight)};
-  };
-  filters.add(Filter{"colorchannelmixer",
-                     {mix("rr", kept + red), mix("rg", green), mix("rb", blue), mix("gr", red),
-                      mix("gg", kept + green), mix("gb", blue), mix("br", red), mix("bg", green),
-                      mix("bb", kept + blue)}});
-  filters.log("Adding saturation: {:.3f}", kept);
+  return {kept + red, green, blue, red, kept + green, blue, red, green, kept + blue};
+}
+
+void add_saturation(double value, ClipFilters& filters) {
+  Filter mixer{"colorchannelmixer", {}};
+  const std::array<double, 9> weights = saturation_weights(value);
+  for (std::size_t k = 0; k < weights.size(); ++k) {
+    constexpr std::array<std::string_view, 9> keys{"rr", "rg", "rb", "gr", "gg",
+                                                   "gb", "br", "bg", "bb"};
+    mixer.options.push_back({std::string(keys[k]), fmt::format("{:.3f}", weights[k])});
+  }
+  filters.add(std::move(mixer));
+  filters.log("Adding saturation: {:.3f}", value / 100);
 }
 
 void add_contrast(double value, ChannelSteps& steps, ClipFilters& filters) {
@@ -211,6 +218,13 @@ constexpr auto channel_order = std::to_array<ChannelAdjustment>({
 });
 
 }  // namespace
+
+bool saturation_is_exportable(double value) {
+  // The mixer takes weights from -2 to 2 and refuses a frame otherwise.
+  constexpr double largest_weight = 2.0005;
+  return std::ranges::all_of(saturation_weights(value),
+                             [](double weight) { return std::abs(weight) < largest_weight; });
+}
 
 void add_picture_adjustments(const VideoAdjustments& adjustments, ClipFilters& filters) {
   // A record's own values are the neutral ones.

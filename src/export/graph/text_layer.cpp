@@ -1,8 +1,10 @@
 #include "export/graph/text_layer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/text_font.h"
@@ -39,7 +41,56 @@ std::vector<FilterOption> outline_options(const ClipLayout& layout, const Canvas
 }
 
 std::string shifted(const std::string& position, double pixels) {
-  return pixels == 0 ? position : fmt::format("{}+{}", position, pixels);
+  return pixels == 0 ? position : fmt::format("{}+{}", position, shortest_decimal(pixels));
+}
+
+constexpr double italic_shear = 0.28;
+
+/// A rectangle of a text's sheet, in its pixels.
+struct SheetPart {
+  double left = 0;
+  double top = 0;
+  double width = 0;
+  double height = 0;
+};
+
+/// The part of the sheet that can show on the canvas once it has been sheared and turned: the rest
+/// is never drawn, which for a box many canvases large is nearly all of it. Both filters work about
+/// the frame's centre, and the rotation's corners need a few pixels more.
+SheetPart visible_part(const SheetPart& sheet, const Box& box, const Canvas& canvas, double radians,
+                       bool sheared) {
+  constexpr double margin = 4;
+  const double cx = box.x + box.width / 2;
+  const double cy = box.y + box.height / 2;
+  double left = sheet.width;
+  double right = 0;
+  double top = sheet.height;
+  double bottom = 0;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0},
+                             {canvas.width, 0.0},
+                             {0.0, canvas.height},
+                             {canvas.width, canvas.height}}) {
+    // Undone: the turn about the box's centre.
+    const double across = (x - cx) * std::cos(radians) + (y - cy) * std::sin(radians);
+    const double down = -(x - cx) * std::sin(radians) + (y - cy) * std::cos(radians);
+    left = std::min(left, across + sheet.width / 2);
+    right = std::max(right, across + sheet.width / 2);
+    top = std::min(top, down + sheet.height / 2);
+    bottom = std::max(bottom, down + sheet.height / 2);
+  }
+  // The shear brings glyphs in from the sides, as far as the part reaches up and down.
+  const double lean = sheared ? italic_shear * (bottom - top) / 2 : 0;
+  const auto even_down = [](double value) { return 2 * std::floor(value / 2); };
+  const auto even_up = [](double value) { return 2 * std::ceil(value / 2); };
+  left = std::max(0.0, even_down(left - margin - lean));
+  top = std::max(0.0, even_down(top - margin));
+  right = std::min(sheet.width, even_up(right + margin + lean));
+  bottom = std::min(sheet.height, even_up(bottom + margin));
+  // Wholly off the canvas: a corner stands in, and lands off it too.
+  if (right <= left || bottom <= top) {
+    return {0, 0, std::min(2.0, sheet.width), std::min(2.0, sheet.height)};
+  }
+  return {left, top, right - left, bottom - top};
 }
 
 /// Writes the statements of one text clip; each step answers the label of its result.
@@ -50,13 +101,57 @@ class TextLayer {
         layout_(planned.clip->layout.value_or(plain_layout(0.3, 0.4, 0.4, 0.2))),
         canvas_(canvas),
         overhang_(overhang_of(layout_, canvas)),
-        draft_(&draft) {}
+        draft_(&draft) {
+    const Box box = canvas_.box_of(layout_);
+    sheet_ = {0, 0, round_to_int(box.width) + 2 * overhang_.x,
+              round_to_int(box.height) + 2 * overhang_.y};
+    part_ = visible_part(sheet_, box, canvas_, radians(), sheared());
+  }
 
   const ClipLayout& layout() const { return layout_; }
+
+  /// Where the drawn part's centre lands: that of the box where the whole sheet is drawn.
+  Box placement() const {
+    Box box = canvas_.box_of(layout_);
+    const double across = part_.left + part_.width / 2 - sheet_.width / 2;
+    const double down = part_.top + part_.height / 2 - sheet_.height / 2;
+    box.x += across * std::cos(radians()) - down * std::sin(radians());
+    box.y += across * std::sin(radians()) + down * std::cos(radians());
+    return box;
+  }
 
   /// The box in this colour, with a transparent rim for what hangs over it. Text stands still, so
   /// it is drawn once, on a single frame that the placement holds.
   std::string add_sheet(std::string_view step, FilterOption colour) {
+    if (is_whole()) return add_whole_sheet(step, std::move(colour));
+    // The box's own pixels within the drawn part; the rest of the part is clear.
+    const Box box = canvas_.box_of(layout_);
+    const double left = std::max(overhang_.x, part_.left);
+    const double top = std::max(overhang_.y, part_.top);
+    const double right = std::min(overhang_.x + round_to_int(box.width), part_.left + part_.width);
+    const double bottom =
+        std::min(overhang_.y + round_to_int(box.height), part_.top + part_.height);
+    if (right <= left || bottom <= top) colour = {"c", std::string(transparent)};
+    const bool filled = right > left && bottom > top;
+    FilterChain sheet{{"color",
+                       {std::move(colour),
+                        {"s", filled ? fmt::format("{}x{}", right - left, bottom - top)
+                                     : fmt::format("{}x{}", part_.width, part_.height)},
+                        {"r", shortest_decimal(canvas_.fps)}}},
+                      {"trim", {{"end_frame", "1"}}},
+                      format_to("rgba")};
+    if (filled && (right - left < part_.width || bottom - top < part_.height)) {
+      sheet.push_back({"pad",
+                       {{{}, fmt::format("{}", part_.width)},
+                        {{}, fmt::format("{}", part_.height)},
+                        {{}, fmt::format("{}", left - part_.left)},
+                        {{}, fmt::format("{}", top - part_.top)},
+                        {{}, std::string(transparent)}}});
+    }
+    return add_step({}, step, std::move(sheet));
+  }
+
+  std::string add_whole_sheet(std::string_view step, FilterOption colour) {
     const Box box = canvas_.box_of(layout_);
     FilterChain sheet{
         {"color",
@@ -86,21 +181,26 @@ class TextLayer {
     const std::vector<FilterOption> outline = outline_options(layout_, canvas_);
 
     std::string layer = add_sheet("raw", {"c", std::string(transparent)});
+    // From the box's pixels to the drawn part's. The part is sheared about its own centre, where
+    // the whole sheet would be about the box's: the glyphs move by the difference.
+    const double down = part_.top + part_.height / 2 - sheet_.height / 2;
+    const double shift_x = overhang_.x - part_.left - (sheared() ? italic_shear * down : 0);
+    const double shift_y = overhang_.y - part_.top;
     for (std::size_t i = 0; i < placement.runs.size(); ++i) {
       const TextRun& run = placement.runs[i];
       std::string drawn =
           fmt::format("v_txt_{}_{}_{}", placement.by_character ? "char" : "line", name_, i);
       Filter drawtext{"drawtext", text_options(run.text)};
       drawtext.options.insert(drawtext.options.end(), font.begin(), font.end());
-      drawtext.options.push_back({"x", shifted(run.x, overhang_.x)});
-      drawtext.options.push_back({"y", shifted(run.y, overhang_.y)});
+      drawtext.options.push_back({"x", shifted(run.x, shift_x)});
+      drawtext.options.push_back({"y", shifted(run.y, shift_y)});
       drawtext.options.insert(drawtext.options.end(), outline.begin(), outline.end());
       draft_->add({{layer}, {std::move(drawtext)}, {drawn}});
       layer = std::move(drawn);
     }
 
     // Vertical text leans through its placement instead.
-    if (is_italic(layout_) && !is_vertical(layout_)) {
+    if (sheared()) {
       layer = add_step({layer}, "italic", read_chain("shear=shx=0.28:shy=0.0:fillcolor=black@0.0"));
     }
     // On the finished glyphs, so that the outline does not show through the fill.
@@ -112,7 +212,7 @@ class TextLayer {
   /// Without a background, the glyphs' own frame.
   std::string add_composition(const std::optional<std::string>& background,
                               const std::string& glyphs) {
-    const auto rotation = rotation_filter(is_vertical(layout_) ? 0 : layout_.rotation.value_or(0));
+    const auto rotation = rotation_filter(radians());
     FilterChain finish;
     if (rotation) finish.push_back(*rotation);
     append(finish, to_output_colours_once());
@@ -127,6 +227,14 @@ class TextLayer {
   }
 
  private:
+  /// Vertical text stands upright.
+  double radians() const {
+    const double radians = is_vertical(layout_) ? 0 : layout_.rotation.value_or(0);
+    return rotation_filter(radians) ? radians : 0;
+  }
+  bool sheared() const { return is_italic(layout_) && !is_vertical(layout_); }
+  bool is_whole() const { return part_.width == sheet_.width && part_.height == sheet_.height; }
+
   std::string add_step(std::vector<std::string> inputs, std::string_view step,
                        FilterChain filters) {
     std::string label = fmt::format("v_txt_{}_{}", step, name_);
@@ -139,6 +247,9 @@ class TextLayer {
   Canvas canvas_;
   Overhang overhang_;
   GraphDraft* draft_;
+  /// The box with the overhang, and the part of it that is drawn.
+  SheetPart sheet_;
+  SheetPart part_;
 };
 
 }  // namespace
@@ -156,7 +267,7 @@ Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas&
   if (colour.value != transparent) background = text.add_sheet("bg", std::move(colour));
   const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font,
                                              environment.font_metrics(*font));
-  return TextPicture{text.add_composition(background, glyphs), canvas.box_of(text.layout())};
+  return TextPicture{text.add_composition(background, glyphs), text.placement()};
 }
 
 }  // namespace kivo

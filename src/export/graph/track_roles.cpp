@@ -34,9 +34,11 @@ const TrackRole* exported_role(const KivoTrack& track) {
 }
 
 bool gives_sound(const KivoTrack& track, PictureKind picture, const KivoClip& clip,
-                 const KivoAsset& asset) {
+                 const KivoAsset& asset, const SourceFacts& facts) {
   const bool detached = picture != PictureKind::none && !clip.source_audio_enabled.value_or(true);
-  return !track.muted && !detached && asset.has_audio.value_or(true);
+  // The probe knows better than the project: a file may have lost its sound since it was
+  // imported, and a project written by hand may claim any.
+  return !track.muted && !detached && facts.has_sound.value_or(asset.has_audio.value_or(true));
 }
 
 std::string track_label(const std::string& id, std::size_t position, std::set<std::string>& taken) {

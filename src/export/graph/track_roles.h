@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "document/document.h"
+#include "export/graph/export_graph.h"
 
 // What each kind of track gives the export.
 namespace kivo {
@@ -30,7 +31,7 @@ const TrackRole* exported_role(const KivoTrack& track);
 
 /// Whether a clip of the track plays the sound of its asset.
 bool gives_sound(const KivoTrack& track, PictureKind picture, const KivoClip& clip,
-                 const KivoAsset& asset);
+                 const KivoAsset& asset, const SourceFacts& facts);
 
 /// Labels cannot be escaped, so a track whose id is unusual or taken goes by its position.
 std::string track_label(const std::string& id, std::size_t position, std::set<std::string>& taken);

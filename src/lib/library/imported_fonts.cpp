@@ -1,6 +1,7 @@
 #include "lib/library/imported_fonts.h"
 
 #include "lib/library/list_file.h"
+#include "platform/fonts.h"
 #include "utils/clock.h"
 #include "utils/folders.h"
 #include "utils/text.h"
@@ -22,13 +23,17 @@ Result<ImportedFontInfo> copy_font(const fs::path& source) {
   ImportedFontInfo font{.id = fmt::format("font-{}", now_ms()),
                         .family = std::string(trim(source.stem().string()))};
   if (font.family.empty()) return fail("Unable to determine font name");
+  // Before anything is copied: a name is no proof, and a file that is no font would be listed and
+  // copied whole, however large.
+  if (const auto usable = check_font_file(source); !usable) {
+    return fail("Unsupported font file: {}", usable.error());
+  }
 
   const auto folder = data_subfolder("fonts");
   if (!folder) return fail(folder.error());
   font.file =
       *folder / fit_file_name(font.id + "-" + replace_all(font.family, " ", "_"), extension);
-  const auto copied = read_file(source).and_then(
-      [&](const std::string& bytes) { return replace_file(font.file, bytes); });
+  const auto copied = copy_file_safely(source, font.file);
   if (!copied) return fail("Failed to copy font file: {}", copied.error());
   return font;
 }

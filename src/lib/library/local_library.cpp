@@ -27,6 +27,19 @@ std::optional<std::string> probe_kind(std::string_view path) {
   return std::nullopt;
 }
 
+/// The clock's number, or the next one that no entry has: two additions within one millisecond,
+/// or one that follows an addition of several entries, would otherwise repeat an id. `number`
+/// moves past the one taken.
+std::string unused_id(const std::vector<LocalLibraryItem>& library, std::uint64_t& number) {
+  for (;; ++number) {
+    std::string id = fmt::format("local-{}", number);
+    if (std::ranges::count(library, id, &LocalLibraryItem::id) == 0) {
+      ++number;
+      return id;
+    }
+  }
+}
+
 }  // namespace
 
 Result<std::vector<LocalLibraryItem>> local_library_load() {
@@ -49,10 +62,11 @@ Result<std::vector<LocalLibraryItem>> local_library_add(const std::vector<std::s
   auto library = local_library_load();
   if (!library) return library;
   const std::uint64_t now = now_ms();
+  std::uint64_t number = now;
   std::vector<LocalLibraryItem> added;
   for (auto& [path, kind] : probed) {
     if (std::ranges::count(*library, path, &LocalLibraryItem::path) > 0) continue;
-    added.push_back({.id = fmt::format("local-{}", now + added.size()),
+    added.push_back({.id = unused_id(*library, number),
                      .path = path,
                      .kind = std::move(kind),
                      .added_at_ms = now,

@@ -5,10 +5,13 @@
 #include "lib/media/probe.h"
 #include "lib/media/reverse_leftovers.h"
 #include "lib/media/reverse_render.h"
+#include "lib/media/source_version.h"
 #include "lib/media/tool_files.h"
 #include "platform/system_error.h"
 #include "utils/folders.h"
 #include "utils/log.h"
+#include "utils/text.h"
+#include "utils/tool_output.h"
 
 namespace kivo {
 namespace {
@@ -25,14 +28,44 @@ class CountedReversal {
   ~CountedReversal() { --running_reversals; }
 };
 
+constexpr std::string_view folder_name = "reversed";
+
 /// The result becomes a project asset, so it must not lie where the system tidies up.
 Result<fs::path> reversed_path(std::string_view input_path) {
-  return data_subfolder("reversed").map([&](const fs::path& folder) {
+  return data_subfolder(folder_name).map([&](const fs::path& folder) {
     return folder / output_name(input_path, "reversed", "_reversed_", ".mp4");
   });
 }
 
-Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path& output_path) {
+/// Where the name of the last finished reversal of this version of the source is noted: a page
+/// that was reloaded while it ran never took it up, and the next request for it gets it rather
+/// than a second copy.
+std::optional<fs::path> record_of_reversal(std::string_view input_path) {
+  const auto name = versioned_name(fs::path(input_path));
+  const auto folder = data_subfolder(folder_name);
+  if (!name || !folder) return std::nullopt;
+  return *folder / ("." + name->file_name(".reversal"));
+}
+
+/// Only a file beside the record, so that a record can name nothing else.
+std::optional<fs::path> earlier_reversal(std::string_view input_path) {
+  const auto record = record_of_reversal(input_path);
+  const auto noted = record ? read_file(*record) : fail("no record");
+  if (!noted || noted->empty() || fs::path(*noted).filename() != *noted) return std::nullopt;
+  fs::path reversed = record->parent_path() / *noted;
+  if (!is_plain_file(reversed)) return std::nullopt;
+  return reversed;
+}
+
+void note_reversal(std::string_view input_path, const fs::path& output_path) {
+  if (const auto record = record_of_reversal(input_path)) {
+    std::ignore = replace_file(*record, output_path.filename().string());
+  }
+}
+
+/// `reason`: why it failed, in a few words for the user.
+Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path& output_path,
+                                     std::string& reason) {
   if (const auto checked = check_tool_input(input_path, "Input file"); !checked) {
     return fail(checked.error());
   }
@@ -46,7 +79,9 @@ Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path
   log_line("[FFmpeg Reverse] 执行状态: {}", rendered->status.describe());
   if (!rendered->status.success()) {
     log_line("[FFmpeg Reverse] 错误: FFmpeg reverse failed. stderr: {}", rendered->err);
-    return fail("ffmpeg failed to reverse video");
+    // The user knows neither the draft nor the pieces; the file is what they asked for.
+    reason = replace_all(failure_reason(rendered->err), draft.string(), output_path.string());
+    return fail("ffmpeg failed to reverse video ({})", reason);
   }
   std::error_code error;
   fs::rename(draft, output_path, error);
@@ -66,13 +101,26 @@ Result<MediaFileResult> reverse_into(std::string_view input_path, const fs::path
 Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHandle& app) {
   const CountedReversal counted;
   log_line("[FFmpeg Reverse] 开始倒放处理: {}", input_path);
+  const auto earlier = earlier_reversal(input_path);
   const auto output_path = reversed_path(input_path);
-  if (output_path) log_line("[FFmpeg Reverse] 输出路径: {}", output_path->string());
+  if (earlier) {
+    log_line("[FFmpeg Reverse] 沿用倒放视频: {}", earlier->string());
+  } else if (output_path) {
+    log_line("[FFmpeg Reverse] 输出路径: {}", output_path->string());
+  }
   app.emit("reverse-started");
+  if (earlier) {
+    if (auto result = probe_output(*earlier)) {
+      app.emit("reverse-completed", result->path);
+      return result;
+    }
+  }
 
-  auto result =
-      output_path.and_then([&](const fs::path& path) { return reverse_into(input_path, path); });
+  std::string reason;
+  auto result = output_path.and_then(
+      [&](const fs::path& path) { return reverse_into(input_path, path, reason); });
   if (result) {
+    note_reversal(input_path, *output_path);
     app.emit("reverse-completed", result->path);
     return result;
   }
@@ -81,7 +129,8 @@ Result<MediaFileResult> ffmpeg_reverse_video(std::string_view input_path, AppHan
     std::ignore = remove_file(reversal_draft(*output_path));
     std::ignore = remove_file(*output_path);
   }
-  app.emit("reverse-error", "FFmpeg reverse failed");
+  app.emit("reverse-error",
+           fmt::format("FFmpeg reverse failed ({})", reason.empty() ? result.error() : reason));
   return result;
 }
 

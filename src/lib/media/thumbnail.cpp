@@ -12,6 +12,7 @@
 #include "utils/log.h"
 #include "utils/text.h"
 #include "utils/tool_lookup.h"
+#include "utils/tool_output.h"
 #include "utils/tool_run.h"
 
 namespace kivo {
@@ -83,7 +84,9 @@ Result<void> extract(std::string_view input_path, const VersionedName& name,
 
   if (!ran->status.success()) {
     std::ignore = remove_file(*draft);
-    const auto error = fmt::format("ffmpeg failed to extract thumbnail. stderr: {}", ran->err);
+    // The whole output begins with ffmpeg's banner and build configuration, which the log keeps.
+    const auto error =
+        fmt::format("ffmpeg failed to extract thumbnail. stderr: {}", failure_reason(ran->err));
     log_line("[FFmpeg Thumbnail] 错误: {}", error);
     return fail(error);
   }

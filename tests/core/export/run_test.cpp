@@ -20,6 +20,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 Event wait_for_end(const RecordingApp& app) {
   return app.wait_for({"export-finished", "export-error", "export-cancelled"});
@@ -153,19 +154,31 @@ TEST_F(ExportRun, BadInputEndsInAnErrorWithItsReasonAndTheNextExportWorks) {
       {[&] { source() = "/dev/stderr"; },
        "Source file is not a regular file: /dev/stderr is a different file for every program"},
       {[&] { source() = junk; }, failed(junk + ": Invalid data found when processing input")},
-      {[&] { edit.project.assets.front().has_audio = true; }, failed("Stream specifier ':a'")},
       {[&] { output(sandbox / "no/folder.mp4"); },
        "Cannot write " + sandbox / "no/folder.mp4" + ": No such file or directory (os error 2)"},
       {[&] { output(sandbox.path()); },
        "Cannot write " + sandbox.path().string() + ": Is a directory (os error 21)"},
       {[&] { output("/dev/full"); }, "Cannot write /dev/full: Not a regular file"},
       {[&] { output(pipe); }, "Cannot write " + pipe + ": Not a regular file"},
-      {[&] { config.width = 0; }, failed("Invalid argument")},
+      {[&] { config.width = 0; }, StartsWith("Export size is too small: 0x")},
       {[&] { config.width = config.height = 16000; }, "Export size is too large: 16000x16000"},
-      {[&] { config.fps = -1; }, failed("Invalid argument")},
+      {[&] { config.fps = -1; }, StartsWith("Export frame rate is too low: -1; ")},
+      {[&] { config.fps = 1e-9; }, StartsWith("Export frame rate is too low: 1e-09; ")},
       {[&] { config.fps = 1e6; }, "Export frame rate is too high: 1000000"},
-      {[&] { clip().layout = plain_layout(0, 0, 1e9, 1e9); },
-       failed("Failed to inject frame into filter network")},
+      {[&] { clip().layout = plain_layout(0, 0, 1e4, 1); },
+       fmt::format("The clip of {} at 0 s is too large to export: its picture would be "
+                   "1600000x96 pixels. Make its box smaller.",
+                   fs::path(picture).filename().string())},
+      {[&] { clip().video_adjustments = VideoAdjustments{.saturation = 1e12}; },
+       StartsWith(fmt::format("The clip of {} at 0 s has a saturation of 1000000000000, ",
+                              fs::path(picture).filename().string()))},
+      {[&] {
+         ClipLayout& layout = edit.add_text("Title\nline", 100, 100)
+                                  .layout.emplace(plain_layout(0.1, 0.1, 0.5, 0.5));
+         layout.background_color = "#zz";
+       },
+       "The text \"Title\" at 0.1 s has a background colour that is not a colour: \"#zz\". "
+       "Choose the colour again."},
       {[&] { clip().duration_ms = -1; }, failed("Numerical result out of range")},
       {[] {}, "null"},
   };
@@ -271,13 +284,20 @@ TEST_F(ExportRun, RaceOfTwoStartsLetsOneRun) {
 class ExportMonitor : public ExportRun {
  protected:
   /// Of 10 seconds, and of `total_frames` unless that is 0.
-  RecordingApp& monitor(const std::string& script, std::int64_t total_frames = 0) {
+  RecordingApp& monitor(const std::string& script, std::int64_t total_frames = 0,
+                        const std::vector<std::string>& sources = {}) {
     RecordingApp& app = apps.emplace_back();
+    // Before the script can change them, as the export notes them before ffmpeg starts.
+    std::vector<SourceVersion> versions = note_source_versions(sources);
     Draft output = must(Draft::beside(config.output_path));
     ChildProcess child =
         must(ChildProcess::spawn({"sh", {"-c", script, "sh", output.path().string()}}));
-    MonitoredExport running{child.take_stderr(), 10, total_frames, sandbox / "gone.txt",
-                            config.output_path};
+    MonitoredExport running{.output = child.take_stderr(),
+                            .total_seconds = 10,
+                            .total_frames = total_frames,
+                            .script = sandbox / "gone.txt",
+                            .target = config.output_path,
+                            .sources = std::move(versions)};
     ExportState::Monitor body([&app, &state = *state, running = std::move(running)](auto id) {
       monitor_export_progress(app, state, id, running);
     });
@@ -343,6 +363,40 @@ TEST_F(ExportMonitor, AKilledFfmpegIsAnErrorAndLeavesTheOldFile) {
   shut_down();
   EXPECT_EQ(contents(old), "the last export");
   EXPECT_THAT(drafts(), IsEmpty());
+}
+
+TEST_F(ExportMonitor, ASourceThatChangesWhileFfmpegReadsItFailsTheExportAndKeepsTheOldFile) {
+  const std::string old = sandbox.write("out.mp4", "the last export");
+  const std::string kept = sandbox.write("kept.mp4", "a source");
+  const std::string cut = sandbox.write("cut.mp4", "a source that is cut short");
+  const RecordingApp& app = monitor("truncate -s 8 " + cut, 0, {kept, cut});
+  EXPECT_EQ(wait_for_end(app).payload, R"("Source file changed during the export: )" + cut + "\"");
+  EXPECT_EQ(contents(old), "the last export");
+  EXPECT_THAT(drafts(), IsEmpty());
+  EXPECT_EQ(wait_for_end(monitor("true", 0, {kept, cut})).name, "export-finished");
+}
+
+TEST_F(ExportMonitor, NoOrdinaryFailureKeepsTheNextExportFromWorking) {
+  const std::vector<std::function<std::string()>> failures{
+      [&] { return wait_for_end(monitor("kill -9 $$")).name; },
+      [&] { return wait_for_end(monitor("ffmpeg -f lavfi -i sine=d=1 -f wav -y /dev/full")).name; },
+      [&] {
+        RecordingApp& app = start(blank());
+        must(export_cancel(app, *state));
+        return wait_for_end(app).name;
+      },
+      [&] {
+        config.output_path = sandbox / "no/folder.mp4";
+        return error_of(export_video(apps.emplace_back(), *state, blank(100), config));
+      },
+  };
+  const ExportConfig usual = config;
+  for (const auto& failure : failures) {
+    config = usual;
+    EXPECT_NE(failure(), "export-finished");
+    config = usual;
+    EXPECT_EQ(wait_for_end(start(blank(100))).name, "export-finished");
+  }
 }
 
 TEST_F(ExportMonitor, TheReasonNamesTheTargetAndSkipsWhatOnlyDescribes) {

@@ -84,6 +84,27 @@ TEST_F(ExportSound, MutedAndDetachedClipsAreSilentWhateverATextSays) {
   EXPECT_EQ(export_sound().channels, 0);
 }
 
+TEST_F(ExportSound, TheFileDecidesWhetherAClipHasSoundWhateverTheProjectSays) {
+  const std::string silent = make_media(sandbox / "silent.mp4", {.video = "color=s=16x16"});
+  const std::string song = recording("song.wav", tone(500), 1);
+  for (const std::optional<bool> claim : {std::optional(true), std::optional<bool>()}) {
+    edit = {};
+    edit.add("video", silent, 0, 1000);
+    edit.add("pip", silent, 0, 1000);
+    edit.add("music", silent, 0, 1000);
+    edit.add("voice", song, 500, 500);
+    for (KivoAsset& asset : edit.project.assets) asset.has_audio = claim;
+    const Sound sound = export_sound();
+    EXPECT_LT(sound.level(0.05, 0.45), silence_db);
+    EXPECT_NEAR(sound.level_at(500, 0.55, 0.95), tone_db, 0.5);
+  }
+
+  edit = {};
+  edit.add("video", song, 0, 1000);
+  EXPECT_EQ(error_of(prepare_export(edit.project, config)),
+            "Cannot show " + song + " on a picture track: the file has no picture");
+}
+
 TEST_F(ExportSound, SoundThatEndsBeforeThePictureIsReadApartFromIt) {
   for (const int sound_seconds : {4, 2}) {
     const std::string video = make_media(

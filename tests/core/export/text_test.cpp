@@ -64,12 +64,14 @@ TEST_F(ExportText, AnyFontPathAndTrackIdWillDo) {
   show("Font").font_weight = "bold";
   show("Font").font_file = odd_path;
   show("Font").font_file = sandbox / "deleted.ttf";
+  show("Font").font_file = sandbox.write("no font.ttf", "not a font at all");
   const auto frames = export_frames();
   const Ink regular = frames.at(0).ink();
   const Ink bold = frames.at(1).ink();
   EXPECT_GT(bold.pixels, regular.pixels * 1.3);
   EXPECT_NEAR(frames.at(2).ink().pixels, bold.pixels, 10);
   EXPECT_NEAR(frames.at(3).ink().pixels, regular.pixels, 10);
+  EXPECT_NEAR(frames.at(4).ink().pixels, regular.pixels, 10);
 }
 
 TEST_F(ExportText, GlyphsOutlineAndBoxKeepTheirColoursAndOnlyGlyphsFade) {
@@ -119,6 +121,67 @@ TEST_F(ExportText, LinesAreAlignedStackedShearedAndTurned) {
   EXPECT_NEAR(frames.at(4).ink().width(), plain.width() + 0.28 * plain.height(), 3);
   EXPECT_NEAR(frames.at(5).ink().height(), plain.width(), 2);
   EXPECT_EQ(frames.at(6).ink().pixels, 0);
+}
+
+TEST_F(ExportText, OfABoxThatReachesOffTheCanvasWhatShowsIsAsIfItWereDrawnWhole) {
+  // The same text twice, 240 and 96 pixels apart: once wholly on the canvas, once hanging over its
+  // top left corner, where only the part on the canvas is drawn.
+  struct Case {
+    const char* name;
+    double rotation;
+    const char* style;
+  };
+  for (const Case& turn : {Case{"upright", 0, "normal"}, Case{"turned and italic", 0.3, "italic"},
+                           Case{"on its side", -1.7, "normal"}}) {
+    edit = {};
+    for (const double at : {0.25, -0.25}) {
+      ClipLayout& layout = show("HHHH\nHH");
+      layout = {.x = at,
+                .y = at * 0.8,
+                .w = 0.5,
+                .h = 0.6,
+                .rotation = turn.rotation,
+                .font_size = 90,
+                .font_style = turn.style,
+                .background_color = "#0000ff",
+                .background_color_opacity = 0,
+                .outline_color = "#ff0000",
+                .outline_width = 4};
+    }
+    const auto frames = export_frames();
+    const Frame& whole = frames.at(0);
+    const Frame& hanging = frames.at(1);
+    int differing = 0;
+    for (int y = 0; y < 144; ++y) {
+      for (int x = 0; x < 240; ++x) {
+        const Rgb a = whole.at(x + 240, y + 96);
+        const Rgb b = hanging.at(x, y);
+        const int distance = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        differing += distance > 60 ? 1 : 0;
+      }
+    }
+    // A turned picture is sampled afresh at its edges, where a pixel may fall either way.
+    EXPECT_LT(differing, turn.rotation == 0 ? 1 : 240 * 144 * 3 / 200) << turn.name;
+    EXPECT_GT(hanging.ink(0, 240).pixels, 100) << turn.name;
+  }
+}
+
+TEST_F(ExportText, ABoxSixtyCanvasesLargeIsDrawnWhereItCrossesTheCanvas) {
+  ClipLayout& layout = show("H");
+  layout = {.x = -29.5,
+            .y = -29.5,
+            .w = 60,
+            .h = 60,
+            .font_size = 90,
+            .background_color = "#0000ff",
+            .background_color_opacity = 0,
+            .outline_width = 0};
+  const Frame frame = export_frames().at(0);
+  EXPECT_THAT(frame.at(4, 4), looks_like(blue, 12));
+  EXPECT_THAT(frame.at(475, 235), looks_like(blue, 12));
+  const Ink glyph = frame.ink();
+  EXPECT_NEAR(glyph.left + glyph.right, 480, 4);
+  EXPECT_NEAR(glyph.top + glyph.bottom, 240, 24);
 }
 
 TEST_F(ExportText, MeasuredTextHangsOverItsBoxButTheBackgroundDoesNot) {

@@ -13,6 +13,7 @@
 #include "lib/library/local_library.h"
 #include "lib/library/works.h"
 #include "lib/project/commands.h"
+#include "platform/fonts.h"
 #include "support/results.h"
 #include "support/sandbox.h"
 
@@ -138,7 +139,9 @@ INSTANTIATE_TEST_SUITE_P(Of, InterruptedSave, testing::ValuesIn(saves()),
 
 TEST(InterruptedFontImport, LeavesNeitherAnEntryNorHalfACopy) {
   const Sandbox box;
-  const std::string source = box.write("font.ttf", std::string(2 * room_bytes, 'A'));
+  const std::string font = must(read_file(must(installed_subtitle_font()).file));
+  ASSERT_GT(font.size(), 2 * room_bytes);
+  const std::string source = box.write("font.ttf", font);
   EXPECT_EXIT(
       {
         limit_room(SIG_IGN);

@@ -209,7 +209,10 @@ TEST(Leftovers, AReversalKilledHalfWayLeavesOnlyWhatTheNextStartRemoves) {
   RecordingApp app;
   const std::string short_input = make_media(box / "short.mp4", {"testsrc=s=64x48:r=25"});
   const MediaFileResult done = must(ffmpeg_reverse_video(short_input, app));
-  EXPECT_THAT(names_in(videos), ElementsAre(fs::path(done.path).filename()));
+  // Beside it, the note of which source it reverses.
+  EXPECT_THAT(names_in(videos),
+              UnorderedElementsAre(fs::path(done.path).filename(),
+                                   MatchesRegex(R"(\.[0-9a-f]{16}-[0-9a-f]{16}\.reversal)")));
 }
 
 }  // namespace

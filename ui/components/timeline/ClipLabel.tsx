@@ -30,6 +30,16 @@ export const mediumLabel = ({ assetKind, path, thumbPath, isLoading }: MediaItem
   isLoading,
 });
 
+/** More of a name than any screen could show in one line. */
+const MOST_SHOWN_UNITS = 1000;
+
+/** The start of a name: the page would lay out the whole of a title's text, however long. */
+function shownName(name: string) {
+  if (name.length <= MOST_SHOWN_UNITS) return name;
+  const isPairCut = /[\uD800-\uDBFF]/.test(name.charAt(MOST_SHOWN_UNITS - 1));
+  return name.slice(0, MOST_SHOWN_UNITS - (isPairCut ? 1 : 0));
+}
+
 export function ClipLabel(props: Label & { durationMs?: number }) {
   const { badge, name, thumbPath, isLoading, durationMs } = props;
   const { t } = useI18n();
@@ -50,7 +60,7 @@ export function ClipLabel(props: Label & { durationMs?: number }) {
         </div>
       )}
       <div className={isPicture ? "clip-content-info" : "clip-info"}>
-        <div className="clip-file-name">{name}</div>
+        <div className="clip-file-name">{shownName(name)}</div>
         {durationMs !== undefined && (
           <div className="clip-duration">
             {formatDurationTimecode(durationMs)}

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 
 #include "json/write.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
 #include "support/results.h"
 #include "support/sandbox.h"
 
@@ -13,14 +15,19 @@ using testing::IsEmpty;
 using testing::MatchesRegex;
 using testing::StartsWith;
 
+/// A real font's bytes: the one that the system draws for "Arial".
+std::string a_font() {
+  return must(read_file(must(installed_subtitle_font()).file));
+}
+
 TEST(ImportedFonts, AFontIsCopiedAndListedUntilItIsDeleted) {
   const Sandbox box;
-  const std::string source = box.write(" My Font.v2 .TTF", "glyphs\xff");
+  const std::string source = box.write(" My Font.v2 .TTF", a_font());
   const ImportedFontInfo font = must(import_font_file(source));
   EXPECT_THAT(font.id, MatchesRegex("font-[0-9]{13}"));
   EXPECT_EQ(font.family, "My Font.v2");
   EXPECT_EQ(font.file, box.data_dir() / "fonts" / (font.id + "-My_Font.v2.ttf"));
-  EXPECT_EQ(contents(font.file), "glyphs\xff");
+  EXPECT_EQ(contents(font.file), a_font());
 
   must(delete_imported_font("unknown"));
   EXPECT_EQ(
@@ -49,6 +56,31 @@ TEST(ImportedFonts, RefusesAFileByItsName) {
   for (const auto& [path, error] : cases)
     EXPECT_EQ(error_of(import_font_file(path)), error) << path;
   EXPECT_FALSE(path_exists(box.data_dir() / "fonts"));
+}
+
+TEST(ImportedFonts, AFileThatIsNoFontOrLargerThanAnyIsRefusedBeforeItIsCopied) {
+  const Sandbox box;
+  const std::string font = a_font();
+  std::string no_tables = font;
+  no_tables.replace(12, 16 * 24, 16 * 24, '\0');
+  const std::string huge = box / "huge.ttf";
+  fs::resize_file(box.write("huge.ttf", font), std::uintmax_t{300} << 20);
+  const auto not_a_font = [](const std::string& path) {
+    return "Unsupported font file: " + path + " is not a TrueType or OpenType font";
+  };
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {box.write("text.ttf", "not a font at all"), ""},
+      {box.write("empty.otf", ""), ""},
+      {box.write("cut.ttf", font.substr(0, 300)), ""},
+      {box.write("no tables.ttf", no_tables), ""},
+      {box.write("collection.ttc", std::string("ttcf\0\1\0\0\0\0\0\1\x7f\0\0\0", 16) + font), ""},
+      {huge, "Unsupported font file: " + huge + " is 314.6 MB, larger than any font"},
+  };
+  for (const auto& [path, error] : cases) {
+    EXPECT_EQ(error_of(import_font_file(path)), error.empty() ? not_a_font(path) : error) << path;
+  }
+  EXPECT_FALSE(path_exists(box.data_dir() / "fonts"));
+  EXPECT_THAT(must(list_imported_fonts()), IsEmpty());
 }
 
 TEST(ImportedFonts, AnEntryGoesEvenWhenItsCopyIsGoneOrWillNot) {

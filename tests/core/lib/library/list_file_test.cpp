@@ -2,6 +2,8 @@
 
 #include "json/write.h"
 #include "lib/project/commands.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
 #include "support/recording_app.h"
 #include "support/results.h"
 #include "support/sandbox.h"
@@ -46,7 +48,8 @@ TEST(ListFiles, ADamagedListFailsEveryCommandAndIsLeftAsItIs) {
   const std::string args = fmt::format(
       R"({{"projectJson":{},"projectPath":"p","projectId":"a","paths":["a"],"ids":["a"],)"
       R"("sourcePath":"{}","fontId":"a"}})",
-      json::write(json::write(project_new_default())), box.write("font.ttf", ""));
+      json::write(json::write(project_new_default())),
+      box.write("font.ttf", must(read_file(must(installed_subtitle_font()).file))));
 
   for (const auto& [name, unreadable, unparsable, commands] : stores) {
     for (const auto& [damage, error] : {std::pair{"[\"\xff\"]", unreadable},

@@ -1,11 +1,15 @@
 #include "lib/library/local_library.h"
 
+#include <set>
+
 #include <gmock/gmock.h>
 
 #include "json/write.h"
 #include "support/media.h"
 #include "support/results.h"
 #include "support/sandbox.h"
+#include "utils/clock.h"
+#include "utils/parse_number.h"
 
 namespace kivo::test {
 namespace {
@@ -46,6 +50,28 @@ TEST(LocalLibrary, NoticesMissingFilesAndRemovesEntriesButNeverMedia) {
             R"([{"id":"b","path":"/gone","kind":null,"added_at_ms":null,"missing":true}])");
   EXPECT_EQ(contents(list), json::write_pretty(remaining));
   EXPECT_TRUE(path_exists(media));
+}
+
+TEST(LocalLibrary, NeverHandsOutAnIdThatAnEntryHasAlthoughTheClockGivesIt) {
+  const Sandbox box;
+  // Entries numbered from now on, as an addition in this millisecond or one of many entries
+  // leaves them.
+  const std::uint64_t now = now_ms();
+  std::vector<LocalLibraryItem> stored;
+  for (std::uint64_t n = 0; n < 3000; ++n) {
+    stored.push_back({.id = fmt::format("local-{}", now + n), .path = fmt::format("/old/{}", n)});
+  }
+  box.write((box.data_dir() / "local-library.json").string(), json::write(stored));
+
+  const auto added = must(local_library_add({"/new/a", "/new/b"}));
+  const auto first = must(local_library_add({"/new/c"}));
+  const auto library = must(local_library_load());
+  std::set<std::string> ids;
+  for (const LocalLibraryItem& item : library) ids.insert(item.id);
+  EXPECT_EQ(ids.size(), library.size());
+  for (const LocalLibraryItem& item : {added.at(0), added.at(1), first.at(0)}) {
+    EXPECT_GE(parse_number<std::uint64_t>(item.id.substr(6)).value_or(0), now) << item.id;
+  }
 }
 
 }  // namespace

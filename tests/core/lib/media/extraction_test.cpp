@@ -103,8 +103,10 @@ TEST(Thumbnail, IsMadeOnceForEachVersionOfTheSourceAndKeptUntilUnusedForAMonth) 
 TEST(Thumbnail, SaysWhyThereIsNone) {
   const Sandbox box;
   EXPECT_EQ(error_of(ffmpeg_extract_thumbnail(box / "gone.mp4")), "Input file does not exist");
-  EXPECT_THAT(error_of(ffmpeg_extract_thumbnail(box.write("text.mp4", "hello"))),
-              StartsWith("ffmpeg failed to extract thumbnail. stderr: ffmpeg version"));
+  EXPECT_EQ(error_of(ffmpeg_extract_thumbnail(box.write("text.mp4", "hello"))),
+            fmt::format("ffmpeg failed to extract thumbnail. stderr: {}: Invalid data found when "
+                        "processing input",
+                        box / "text.mp4"));
   EXPECT_EQ(error_of(ffmpeg_extract_thumbnail(make_media(box / "a.mp4", {counting_video(0.5)}))),
             "Output file was not created");
 }

@@ -72,6 +72,44 @@ TEST(Reverse, WritesPictureAndSoundBackwardsIntoTheDataFolder) {
   EXPECT_EQ(app.events()[1].payload, json::write(result.path));
 }
 
+TEST(Reverse, AFinishedReversalOfTheSameSourceIsTakenUpRatherThanWrittenAgain) {
+  const Sandbox box;
+  const fs::path folder = box.data_dir() / "reversed";
+  const std::string input = make_media(box / "clip.mp4", {numbered_frames("25", 10), "", 0.4});
+  const auto videos = [&] {
+    std::vector<std::string> names;
+    for (const std::string& name : names_in(folder)) {
+      if (name.ends_with(".mp4")) names.push_back(name);
+    }
+    return names;
+  };
+  const auto reversed = [&] {
+    RecordingApp app;
+    const std::string path = must(ffmpeg_reverse_video(input, app)).path;
+    EXPECT_THAT(app.event_names(), ElementsAre("reverse-started", "reverse-completed"));
+    EXPECT_EQ(frame_numbers(path), countdown(10));
+    return path;
+  };
+
+  const std::string first = reversed();
+  const auto made = fs::last_write_time(first);
+  EXPECT_EQ(reversed(), first);
+  EXPECT_EQ(fs::last_write_time(first), made);
+  EXPECT_EQ(videos().size(), 1);
+
+  // A source that has changed since, or a reversal that is gone, is reversed anew; the earlier
+  // file may belong to a saved project and stays.
+  fs::last_write_time(input, fs::file_time_type::clock::now() + std::chrono::seconds(5));
+  const std::string second = reversed();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(reversed(), second);
+  fs::remove(second);
+  const std::string third = reversed();
+  EXPECT_NE(third, second);
+  EXPECT_EQ(videos().size(), 2);
+  EXPECT_TRUE(path_exists(first));
+}
+
 /// Notes at each event whether a reversal counts as running.
 class RunningAtEachEvent : public AppHandle {
  public:
@@ -93,23 +131,40 @@ TEST(Reverse, CountsAsRunningFromItsFirstEventToItsLast) {
   EXPECT_EQ(must(page.invoke("reversal_running")), "false");
 }
 
-TEST(Reverse, EveryFailureEndsWithTheErrorEventAndLeavesNoFile) {
+TEST(Reverse, EveryFailureEndsWithTheErrorEventThatSaysWhyAndLeavesNoFile) {
   const Sandbox box;
-  const auto failure = [](const std::string& input) {
+  const auto fails_for = [](const std::string& input, const std::string& cause) {
     RecordingApp app;
-    std::string error = error_of(ffmpeg_reverse_video(input, app));
+    EXPECT_EQ(error_of(ffmpeg_reverse_video(input, app)),
+              fmt::format("ffmpeg failed to reverse video ({})", cause));
     EXPECT_THAT(app.event_names(), ElementsAre("reverse-started", "reverse-error"));
-    EXPECT_EQ(app.events().back().payload, R"("FFmpeg reverse failed")");
-    return error;
+    EXPECT_EQ(app.events().back().payload, fmt::format(R"x("FFmpeg reverse failed ({})")x", cause));
   };
-  for (const std::string& input : {box / "gone.mp4", box.write("text.mp4", "hello")}) {
-    EXPECT_EQ(failure(input), "ffmpeg failed to reverse video");
-  }
-  EXPECT_TRUE(fs::is_empty(box.data_dir() / "reversed"));
+  fails_for(box / "gone.mp4", fmt::format("{}: No such file or directory", box / "gone.mp4"));
+  fails_for(box.write("text.mp4", "hello"),
+            fmt::format("{}: Invalid data found when processing input", box / "text.mp4"));
 
-  fs::remove(box.data_dir() / "reversed");
-  box.write((box.data_dir() / "reversed").string(), "");
-  EXPECT_THAT(failure(box / "gone.mp4"), HasSubstr("Failed to create reversed dir: "));
+  // A disk that fills up: ffmpeg's line names the cause, not its banner or the last words.
+  const fs::path reversed = box.data_dir() / "reversed";
+  const std::string clip = make_media(box / "clip.mp4", {"testsrc2=s=320x240", "sine", 2});
+  ASSERT_EQ(
+      std::system(fmt::format("mount -t tmpfs -o size=16k tmpfs '{}'", reversed.string()).c_str()),
+      0);
+  RecordingApp app;
+  const std::string error = error_of(ffmpeg_reverse_video(clip, app));
+  std::ignore = std::system(fmt::format("umount -l '{}'", reversed.string()).c_str());
+  EXPECT_THAT(error,
+              MatchesRegex("ffmpeg failed to reverse video \\(.*No space left on device\\)"));
+  EXPECT_THAT(app.events().back().payload, HasSubstr("No space left on device"));
+  EXPECT_TRUE(fs::is_empty(reversed));
+
+  fs::remove(reversed);
+  box.write(reversed.string(), "");
+  RecordingApp refused;
+  EXPECT_THAT(error_of(ffmpeg_reverse_video(box / "gone.mp4", refused)),
+              HasSubstr("Failed to create reversed dir: "));
+  EXPECT_THAT(refused.events().back().payload,
+              MatchesRegex(R"x("FFmpeg reverse failed \(Failed to create reversed dir: .*\)")x"));
 }
 
 TEST(ReverseInPieces, KeepsEveryFrameOnceAndTheSoundInStep) {
