@@ -43,6 +43,14 @@ Result<SourceFacts> read_source_facts(const std::string& path) {
   facts.sound_lasts = info->first_audio_duration_ms &&
                       *info->first_audio_duration_ms + usual_shortfall_ms >= info->duration_ms;
   facts.channels = info->first_audio_channels.value_or(facts.channels);
+  const auto picture_start = info->first_video_start_seconds;
+  const auto sound_start = info->first_audio_start_seconds;
+  const bool counts_from_streams_read = format == "mpegts" || format == "mpeg";
+  if (counts_from_streams_read && !facts.is_still && picture_start && sound_start) {
+    const double first = std::min(*picture_start, *sound_start);
+    facts.picture_delay_seconds = *picture_start - first;
+    facts.sound_delay_seconds = *sound_start - first;
+  }
   facts.has_sound = info->audio.has_value();
   facts.has_picture = info->video.has_value();
   return facts;

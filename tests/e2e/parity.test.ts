@@ -276,3 +276,77 @@ describe("texts are exported where the preview has them", () => {
     await expect.poll(largestShift).toBeLessThan(MAX_TEXT_SHIFT_PERCENT);
   });
 });
+
+describe("camera footage shows the same frame in the preview and the export", () => {
+  const CAMERA = app.path("camera.mts");
+  /** 50p, whose picture starts 45.8 ms after its sound: between two of its frames. */
+  const PICTURE_DELAY_S = 0.0458;
+  const SOURCE_FPS = 50;
+  const NUMBERED = { width: 128, height: 72 };
+  const CLIP_MS = 1000;
+  const CLIP_FRAMES = 30;
+  /** Its frames' numbers in binary, as eight bars, the lowest bit at the left. */
+  const numbered =
+    `color=s=${NUMBERED.width}x${NUMBERED.height}:r=${SOURCE_FPS},format=gray,` +
+    "geq=lum='255*mod(floor(N/pow(2,floor(X/16))),2)'";
+  const cases = [
+    { name: "heard, at 1x", in_ms: 0, speed: 1, heard: true },
+    { name: "silent, at 1x", in_ms: 0, speed: 1, heard: false },
+    { name: "heard, at 0.5x", in_ms: 1300, speed: 0.5, heard: true },
+    { name: "silent, at 0.5x", in_ms: 1300, speed: 0.5, heard: false },
+  ].map((each, index) => ({ ...each, index }));
+  // Every third frame of a case meets the source's frames differently.
+  const steps = [0, 1, 2, 7, 11, 16, 21, 26, 29];
+  const frameOf = (index: number, step: number) => index * CLIP_FRAMES + step;
+  let exported: Frame[];
+
+  const numberOf = ({ width, height, rgb }: Frame) => {
+    const y = Math.floor(height / 2);
+    let number = 0;
+    for (let bar = 0; bar < 8; bar++) {
+      const x = Math.floor(((bar + 0.5) * width) / 8);
+      if (rgb[(y * width + x) * 3]! > 127) number |= 1 << bar;
+    }
+    return number;
+  };
+  /** The source frame whose span holds a moment of the clip, on the file's clock. */
+  const expectedNumber = ({ in_ms, speed }: (typeof cases)[number], step: number) => {
+    const seconds = in_ms / 1000 + (step / 30) * speed;
+    return Math.max(0, Math.floor((seconds - PICTURE_DELAY_S) * SOURCE_FPS + 1e-9));
+  };
+
+  beforeAll(async () => {
+    const [sound, picture] = [app.path("camera-sound.ac3"), app.path("camera-picture.mkv")];
+    await ffmpeg("-f", "lavfi", "-i", "sine=r=48000", "-t", 5, sound);
+    await ffmpeg("-f", "lavfi", "-i", numbered, "-t", 5, "-c:v", "libx264", "-crf", 10, picture);
+    await ffmpeg(
+      ...["-i", sound, "-itsoffset", PICTURE_DELAY_S, "-i", picture],
+      ...["-map", "1:v", "-map", "0:a", "-c", "copy", "-f", "mpegts", CAMERA],
+    );
+    const clips = cases.map(({ index, in_ms, speed, heard }) =>
+      sampleClip(`camera-${index}`, index * CLIP_MS, CLIP_MS, {
+        asset_id: CAMERA,
+        in_ms,
+        speed,
+        source_audio_enabled: heard,
+        layout: FULL,
+      }),
+    );
+    const project = projectOfFiles(sampleTrack("video", clips));
+    await preview.open(project);
+    const frames = cases.flatMap(({ index }) => steps.map((step) => frameOf(index, step)));
+    exported = await exportedFrames(app, project, LANDSCAPE, frames);
+  });
+
+  test.each(cases)("$name", async (each) => {
+    for (const [position, step] of steps.entries()) {
+      const expected = expectedNumber(each, step);
+      expect(numberOf(exported[each.index * steps.length + position]!), `step ${step}`).toBe(
+        expected,
+      );
+      await showFrame(app, frameOf(each.index, step));
+      const shown = async () => numberOf(await previewedFrame(app, NUMBERED));
+      await expect.poll(shown, { message: `step ${step}` }).toBe(expected);
+    }
+  });
+});

@@ -10,6 +10,12 @@ test.each([
   [`1\n${TIMING}\nKept\n\nlost`, [cue("Kept")]],
   [`a\nb\nc\n${TIMING}\nToo late`, []],
   [`1\n${TIMING}\n\n2\n00:01 --> 00:02\nBad time`, []],
+  // Style tags are read, not shown; other angle brackets are words.
+  [
+    `1\n${TIMING}\n<i>Said</i> <B>loud</B>, <u>under</u>\n<font color="#ff0000" size=3>red</font> <3 a<b`,
+    [cue("Said loud, under\nred <3 a<b")],
+  ],
+  [`1\n${TIMING}\n<i></i>\n\n2\n${TIMING}\nKept`, [cue("Kept")]],
 ])("SRT text %j", (text, cues) => {
   expect(parseSrt(text)).toEqual(cues);
 });

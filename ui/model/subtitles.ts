@@ -12,11 +12,17 @@ function toMs(fields: string[]): number {
   return (hours * 3600 + minutes * 60 + seconds) * 1000 + ms;
 }
 
+/** The style tags of SRT, which players read and do not show: italics, bold, underline, fonts. */
+const STYLE_TAG = /<\/?(?:i|b|u|s|font)(?:\s[^<>]*)?>/gi;
+
 function parseCue(block: string): SubtitleItem[] {
   const lines = block.trim().split("\n");
   const timingIndex = lines.slice(0, 3).findIndex((line) => line.includes("-->"));
   const timing = TIMING.exec(lines[timingIndex] ?? "");
-  const text = lines.slice(timingIndex + 1).join("\n");
+  const text = lines
+    .slice(timingIndex + 1)
+    .join("\n")
+    .replace(STYLE_TAG, "");
   if (!timing || !text.trim()) return [];
   return [{ start_ms: toMs(timing.slice(1, 5)), end_ms: toMs(timing.slice(5)), text }];
 }

@@ -81,6 +81,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
       inputs.open(planned, sounds[i]);
   }
 
+  inputs.align_clocks(clips);
   ClipPlan plan{inputs.inputs(), std::move(clips), {}};
   const std::int64_t canvas_frames = frame_at(project_duration_ms(project), config.fps);
   plan.copies = deal_out_frames(plan.clips, config.fps, canvas_frames);

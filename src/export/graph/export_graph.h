@@ -38,6 +38,11 @@ struct SourceFacts {
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;
+  /// FFmpeg counts the time of an MPEG stream from the first frame of the streams that it reads
+  /// of it, where players count from the first of all. An opening that reads only the picture, or
+  /// only the sound, starts this much late on the players' clock.
+  double picture_delay_seconds = 0;
+  double sound_delay_seconds = 0;
   /// What the file holds now, whatever the project noted when it was imported; not known when it
   /// was not probed.
   std::optional<bool> has_sound;

@@ -80,9 +80,33 @@ void InputTable::open(PlannedClip& planned, bool sounds) {
   const bool apart = shows && !asset.facts.sound_lasts;
   const std::size_t first = opening_for(asset, planned, !shows);
   planned.frame_for_frame = shows && plays_frame_for_frame(planned, asset.facts, config_);
-  if (shows) planned.source = cut_picture(first, planned);
+  if (shows) {
+    planned.source = cut_picture(first, planned);
+    openings_[first].reads_picture = true;
+  }
   if (!sounds) return;
   planned.sound = cut(apart ? opening_for(asset, planned, true) : first, *planned.clip);
+  openings_[planned.sound->input].reads_sound = true;
+}
+
+void InputTable::align_clocks(std::vector<PlannedClip>& clips) const {
+  const auto align = [&](SourceCut& cut, bool picture) {
+    const Opening& opening = openings_[cut.input];
+    if (!opening.stills.empty() || (opening.reads_picture && opening.reads_sound)) return;
+    const double late =
+        picture ? opening.facts.picture_delay_seconds : opening.facts.sound_delay_seconds;
+    cut.start_seconds -= late;
+    cut.end_seconds -= late;
+  };
+  for (PlannedClip& planned : clips) {
+    const KivoAsset* asset = asset_of(*planned.clip);
+    const auto opened = [&](const SourceCut& cut) {
+      return asset != nullptr && cut.input < openings_.size() &&
+             openings_[cut.input].asset == asset;
+    };
+    if (shows_video(planned.picture) && opened(planned.source)) align(planned.source, true);
+    if (planned.sound && opened(*planned.sound)) align(*planned.sound, false);
+  }
 }
 
 std::vector<ExportInput> InputTable::inputs() const {

@@ -18,6 +18,8 @@ struct Opening {
   const KivoAsset* asset = nullptr;
   SourceFacts facts;
   bool sound_only = false;
+  bool reads_picture = false;
+  bool reads_sound = false;
   /// Stills read one after the other, one frame each.
   std::vector<std::string> stills;
   std::uint64_t seek_seconds = 0;
@@ -48,6 +50,9 @@ class InputTable {
   void open(PlannedClip& planned, bool sounds);
 
   std::vector<ExportInput> inputs() const;
+
+  /// Puts the clips' cuts on the clock that FFmpeg gives each opening, once all are open.
+  void align_clocks(std::vector<PlannedClip>& clips) const;
 
  private:
   struct Asset {

@@ -49,6 +49,9 @@ struct MediaInfo {
   /// Not sent to the page. `audio` is the last sound stream, but an export plays the first.
   std::optional<std::uint32_t> first_audio_channels;
   std::optional<std::uint64_t> first_audio_duration_ms;
+  /// On the file's own clock, of the first picture and the first sound stream.
+  std::optional<double> first_video_start_seconds;
+  std::optional<double> first_audio_start_seconds;
 
   static constexpr auto json_record() {
     using R = MediaInfo;

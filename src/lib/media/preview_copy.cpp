@@ -61,13 +61,19 @@ Result<CopyPlan> plan_copy(const MediaInfo& info) {
             {{"-map", "0:v:0", "-map", "0:a:0?", "-sn", "-dn", "-map_chapters", "-1", "-vf",
               picture_filter(*info.video), "-colorspace", "bt709", "-color_primaries", "bt709",
               "-color_trc", "bt709", "-color_range", "tv",
-              // Every frame keeps its time, so that the copy shows what the export takes.
-              "-fps_mode", "passthrough", "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+              // Every frame keeps its time, so that the copy shows what the export takes: in the
+              // source's own time unit rather than one frame of its rate, which would move a
+              // picture that starts between two such frames, as a camera's often does, onto one.
+              // The delay before the first picture is written in the same fine unit.
+              "-fps_mode", "passthrough", "-enc_time_base:v", "-1", "-movie_timescale", "90000",
+              "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
               // The web view seeks from the key frame before, so seeks stay quick.
               "-force_key_frames", "expr:gte(t,n_forced*0.5)"},
              sound,
              {"-movflags", "+faststart", "-f", "mp4"}}),
-        ".mp4"};
+        // Marked apart from the copies of earlier versions of the program, whose pictures could
+        // stand up to a frame early; those are replaced when the file is next shown.
+        ".2.mp4"};
   }
   if (info.audio) {
     return CopyPlan{

@@ -106,10 +106,14 @@ MediaInfo read_probe_report(std::string_view path, const json::Value& report) {
     if (attached && pictures_are_cover_art) continue;
     if (attached || has_disposition(stream, "still_image")) info.is_image = true;
     const auto type = stream["codec_type"].as<std::string>();
+    if (type == "video" && !info.video) {
+      info.first_video_start_seconds = decimal_of(stream["start_time"]);
+    }
     if (type == "video") info.video = read_stream(stream);
     if (type == "audio" && !info.audio) {
       info.first_audio_channels = integer_of<std::uint32_t>(stream["channels"]);
       info.first_audio_duration_ms = milliseconds_of(stream["duration"]);
+      info.first_audio_start_seconds = decimal_of(stream["start_time"]);
     }
     if (type == "audio") info.audio = read_stream(stream);
   }

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <numbers>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "export/rendering.h"
@@ -368,6 +369,40 @@ TEST_F(ExportPicture, ClipsOfAFileThatFollowEachOtherKeepTheirOwnPlaceAndAngle) 
     EXPECT_THAT(frames[i].at(44, 14), looks_like(green, 12)) << "frame " << i;
     EXPECT_THAT(frames[i].at(68, 14), looks_like(white, 12)) << "frame " << i;
     EXPECT_THAT(frames[i].at(92, 36), looks_like(grey)) << "frame " << i << ": nothing of the last";
+  }
+}
+
+TEST_F(ExportPicture, CameraFootageShowsTheFrameOfEachMomentWhetherOrNotItsSoundPlays) {
+  // 50p MPEG-TS whose picture starts 45.8 ms after its sound, between two of its frames.
+  constexpr double picture_delay = 0.0458;
+  const std::string sound = make_media(sandbox / "sound.ac3", {"", "sine=r=48000", 4, {}});
+  const std::string picture =
+      make_media(sandbox / "picture.mkv", {numbered_frames("50", 200), "", 4, {"-c:v", "libx264"}});
+  const std::string camera = sandbox / "camera.mts";
+  ffmpeg({"-i", sound, "-itsoffset", fmt::format("{}", picture_delay), "-i", picture, "-map", "1:v",
+          "-map", "0:a", "-c", "copy", "-f", "mpegts", camera});
+  config.fps = 30;
+  struct Case {
+    std::uint64_t in_ms;
+    double speed;
+    bool sounds;
+  };
+  for (const auto& [in_ms, speed, sounds] :
+       {Case{0, 1, true}, Case{0, 1, false}, Case{1300, 0.5, true}, Case{1300, 0.5, false}}) {
+    SCOPED_TRACE(fmt::format("from {} ms at {}x, {}", in_ms, speed, sounds ? "heard" : "silent"));
+    edit = {};
+    KivoClip& clip = edit.add("video", camera, 0, 1000, in_ms);
+    clip.speed = speed;
+    clip.source_audio_enabled = sounds;
+    clip.layout = plain_layout(0, 0, 1, 1);
+    export_frames();
+    std::vector<int> expected;
+    for (int k = 0; k < 30; ++k) {
+      const double source = static_cast<double>(in_ms) / 1000 + k * speed / 30;
+      expected.push_back(
+          std::max(0, static_cast<int>(std::floor((source - picture_delay) / 0.02))));
+    }
+    EXPECT_EQ(frame_numbers(config.output_path), expected);
   }
 }
 

@@ -46,15 +46,28 @@ std::string beep(double seconds) {
   return fmt::format("aevalsrc='0.5*sin(2000*t)*between(t,0.5,1)':s=16000:d={}", seconds);
 }
 
-std::vector<int> frame_numbers(const std::string& video, std::string_view filters) {
-  const std::string bars =
-      ffmpeg({"-i", video, "-vsync", "passthrough", "-vf", fmt::format("{}scale=8:1:area", filters),
-              "-pix_fmt", "gray", "-f", "rawvideo", "-"});
+namespace {
+
+std::vector<int> numbers_of_bars(const std::string& bars) {
   std::vector<int> numbers(bars.size() / 8);
   for (std::size_t bar = 0; bar < bars.size(); ++bar) {
     if (static_cast<unsigned char>(bars[bar]) > 127) numbers[bar / 8] |= 1 << bar % 8;
   }
   return numbers;
+}
+
+}  // namespace
+
+std::vector<int> frame_numbers(const std::string& video, std::string_view filters) {
+  return numbers_of_bars(
+      ffmpeg({"-i", video, "-vsync", "passthrough", "-vf", fmt::format("{}scale=8:1:area", filters),
+              "-pix_fmt", "gray", "-f", "rawvideo", "-"}));
+}
+
+std::vector<int> frame_numbers_beside_sound(const std::string& video, std::string_view filters) {
+  const std::string graph = fmt::format("[0:a]anullsink;[0:v]{}scale=8:1:area", filters);
+  return numbers_of_bars(ffmpeg({"-i", video, "-vsync", "passthrough", "-filter_complex", graph,
+                                 "-pix_fmt", "gray", "-f", "rawvideo", "-"}));
 }
 
 }  // namespace kivo::test

@@ -30,5 +30,8 @@ std::string beep(double seconds);
 
 /// The number that each frame shows, after the filters that `filters` names, if any.
 std::vector<int> frame_numbers(const std::string& video, std::string_view filters = "");
+/// The same on a player's clock, which starts with the first of the picture and the sound: where
+/// the sound is not read, FFmpeg counts an MPEG stream's time from its picture.
+std::vector<int> frame_numbers_beside_sound(const std::string& video, std::string_view filters);
 
 }  // namespace kivo::test

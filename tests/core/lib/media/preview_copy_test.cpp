@@ -18,22 +18,26 @@ using testing::StartsWith;
 TEST(PreviewCopy, ShowsEachFrameAtTheTimeThatTheExportTakesItInH264AndAac) {
   struct Case {
     const char* name;
+    const char* rate;
     std::vector<std::string> output_args;
     std::uint32_t width, height;
   };
   const std::vector<Case> cases{
       // Its streams begin 1.4 s into the file's clock.
-      {"camera.mts", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"}, 64, 48},
+      {"camera.mts", "25", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"}, 64, 48},
+      // Its picture starts a quarter of a frame after its sound.
+      {"camera-50p.mts", "50", {"-c:v", "libx264", "-c:a", "ac3", "-f", "mpegts"}, 64, 48},
       {"city.mpg",
+       "25",
        {"-vf", "format=yuv444p,crop=63:47:0:0", "-c:v", "mpeg2video", "-c:a", "mp2", "-f", "vob"},
        62,
        46},
   };
   const Sandbox box;
-  for (const auto& [name, output_args, width, height] : cases) {
+  for (const auto& [name, rate, output_args, width, height] : cases) {
     SCOPED_TRACE(name);
     const std::string input =
-        make_media(box / name, {numbered_frames("25", 50), "sine", 2, output_args});
+        make_media(box / name, {numbered_frames(rate, 100), "sine=r=48000", 2, output_args});
     RecordingApp app;
     const std::string copy = must(ffmpeg_make_preview_copy(input, app));
 
@@ -42,9 +46,14 @@ TEST(PreviewCopy, ShowsEachFrameAtTheTimeThatTheExportTakesItInH264AndAac) {
     EXPECT_EQ(info.audio.value().codec_name, "aac");
     EXPECT_EQ(info.video->width, width);
     EXPECT_EQ(info.video->height, height);
-    // The export's ffmpeg counts time from the file's start, as it is read here.
-    EXPECT_EQ(frame_numbers(copy, "fps=100:start_time=0,"),
-              frame_numbers(input, "fps=100:start_time=0,"));
+    // On the players' clock, which the export keeps. The copy's last frame has no length of its
+    // own, and a player shows it to the end of the file.
+    std::vector<int> copied = frame_numbers_beside_sound(copy, "fps=100:start_time=0,");
+    std::vector<int> source = frame_numbers_beside_sound(input, "fps=100:start_time=0,");
+    ASSERT_GE(copied.size(), 150);
+    EXPECT_LE(source.size() - copied.size(), 5);
+    source.resize(copied.size());
+    EXPECT_EQ(copied, source);
     const auto names = app.event_names();
     EXPECT_EQ(names.front(), "preview-copy-started");
     EXPECT_EQ(names.back(), "preview-copy-completed");
