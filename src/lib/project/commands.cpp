@@ -63,6 +63,12 @@ Result<std::string> project_open(std::string_view path) {
 }
 
 Result<void> project_save_as(std::string_view path, std::string_view project_json) {
+  // A file that could not be opened again would pass for saved work.
+  if (project_json.size() > max_project_bytes) {
+    return fail(
+        "The project is too large to save: {:.1f} MB, where a project may have at most {} MB",
+        static_cast<double>(project_json.size()) / 1e6, max_project_bytes / 1'000'000);
+  }
   if (auto created = create_folders(fs::path(path).parent_path()); !created) return created;
   return replace_file(path, project_json);
 }

@@ -54,6 +54,16 @@ TEST(Project, FileFailuresCarryTheSystemsText) {
   EXPECT_EQ(error_of(project_save_as(binary + "/below", "")), "Not a directory (os error 20)");
 }
 
+TEST(Project, OneTooLargeToOpenAgainIsNotSavedAndTheOldFileStays) {
+  const Sandbox box;
+  const std::string path = box.write("work.kivo.json", "{}");
+  EXPECT_EQ(error_of(project_save_as(path, std::string(50'000'001, ' '))),
+            "The project is too large to save: 50.0 MB, where a project may have at most 50 MB");
+  EXPECT_EQ(contents(path), "{}");
+  must(project_save_as(path, std::string(50'000'000, ' ')));
+  EXPECT_EQ(must(project_open(path)).size(), 50'000'000U);
+}
+
 TEST(Project, OneTooLargeToOpenIsRefusedBeforeItIsRead) {
   const Sandbox box;
   const std::string path = box / "big.kivo.json";
