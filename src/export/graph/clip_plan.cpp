@@ -76,6 +76,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     if (plays && !opened[i] && (planned.picture != PictureKind::none || sounds[i]))
       inputs.open(planned, sounds[i]);
   }
+  inputs.lead_in(clips);
 
   ClipPlan plan{inputs.inputs(), std::move(clips), {}};
   const std::int64_t canvas_frames = frame_at(project_duration_ms(project), config.fps);

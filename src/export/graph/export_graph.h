@@ -59,6 +59,17 @@ struct ExportEnvironment {
   std::string subtitle_path;
 };
 
+/// A stretch of a file that an input reads from a seek of its own, in whole seconds.
+struct InputStretch {
+  /// Where in the file it is opened, and where it ends.
+  std::uint64_t from_seconds = 0;
+  std::uint64_t to_seconds = 0;
+  /// How long it lasts in the input's time: to where the next stretch begins there.
+  std::uint64_t lasts_seconds = 0;
+
+  bool operator==(const InputStretch&) const = default;
+};
+
 struct ExportInput {
   std::string path;
   /// Where the file is opened; the graph counts this input's time from there.
@@ -68,6 +79,10 @@ struct ExportInput {
   /// For stills read one after the other as one input, one frame each: their paths, the first of
   /// which is `path`.
   std::vector<std::string> stills;
+  /// For a file read in stretches one after the other, each from near the in point of the clips
+  /// that it serves: the stretches, and the input's time counts from the first. `read_seconds`
+  /// then sums what they read.
+  std::vector<InputStretch> stretches;
 
   bool operator==(const ExportInput&) const = default;
 };
