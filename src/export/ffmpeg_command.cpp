@@ -41,11 +41,16 @@ Args file_list_args(const std::vector<std::pair<std::string, std::string>>& file
           "data:text/plain," + list};
 }
 
-/// Stills read one after the other, one frame each.
+/// Stills read one after the other, one frame each. Their sizes and pixels may differ from one
+/// to the next, which the scaling that their chain begins with takes as they come: the graph is
+/// not built again for them.
 Args still_list_args(const std::vector<std::string>& stills) {
   std::vector<std::pair<std::string, std::string>> files;
   for (const std::string& still : stills) files.emplace_back(still, "");
-  return file_list_args(files);
+  Args args{"-reinit_filter", "0"};
+  const Args list = file_list_args(files);
+  args.insert(args.end(), list.begin(), list.end());
+  return args;
 }
 
 /// A file read in stretches, each opened at its own seek; one from the file's start is not.

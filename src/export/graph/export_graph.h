@@ -31,9 +31,10 @@ struct SourceFacts {
   /// As decoded; 0 when not known.
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  /// Of a still: FFmpeg's name for how its pixels are coded, and whether FFmpeg turns it as it
-  /// opens it. Stills that agree on all three can be read in one opening.
-  std::string pixel_format;
+  /// Of a still: FFmpeg's name for its coding, and whether FFmpeg turns it as it opens it. Stills
+  /// of one coding that are not turned can be read in one opening, whatever their sizes and
+  /// pixels.
+  std::string codec;
   bool is_turned = false;
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.

@@ -494,6 +494,21 @@ std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const
   }
   const std::string processed = "v_proc_" + first.name;
   FilterChain placed = filters.chain();
+  // Stills of other sizes follow the first: each is fitted afresh, and one that keeps its
+  // proportions is padded to its box, so that every filter after these sees one size.
+  const auto scale = std::ranges::find(placed, "scale", &Filter::name);
+  if (scale != placed.end()) {
+    scale->options.push_back({"eval", "frame"});
+    if (!first.clip->layout && std::next(scale) != placed.end()) {
+      placed.insert(std::next(scale, 2), {"pad",
+                                          {{{}, fmt::format("{}", even_size(box.width))},
+                                           {{}, fmt::format("{}", even_size(box.height))},
+                                           {{}, "(ow-iw)/2"},
+                                           {{}, "(oh-ih)/2"},
+                                           {"color", "black@0.0"},
+                                           {"eval", "frame"}}});
+    }
+  }
   placed.push_back({"settb", {{{}, "AVTB"}}});
   placed.push_back({"setpts", {quoted("", fmt::format("({})/TB", balanced_sum(moments)))}});
   chain.add({{first.source.pad}, std::move(placed), {processed}});

@@ -153,6 +153,35 @@ TEST_F(ExportPicture, StillsThatFollowEachOtherAreEachShownForTheirSlot) {
   }
 }
 
+TEST_F(ExportPicture, PhotosOfDifferentSizesAndFormatsFollowingEachOtherAreEachFittedInTheirSlot) {
+  const auto photo = [&](const std::string& name, const std::string& source,
+                         const std::string& format) {
+    const std::filesystem::path path = sandbox / name;
+    ffmpeg({"-f", "lavfi", "-i", source, "-frames:v", "1", "-pix_fmt", format, path.string()});
+    return path.string();
+  };
+  // Wide, red beside green; tall, blue above white; square and grey.
+  edit.add_silent(
+      "video",
+      photo("wide.jpg", "color=s=64x32,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0", "yuvj420p"), 0,
+      100);
+  edit.add_silent(
+      "video",
+      photo("tall.jpg", "color=s=32x64,geq=r='255*gte(Y,32)':g='255*gte(Y,32)':b=255", "yuvj444p"),
+      100, 100);
+  edit.add_silent("video", photo("square.png", "color=c=gray:s=48x48", "rgb24"), 200, 100);
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 3);
+  EXPECT_THAT(frames[0].at(40, 48), looks_like(red, 40));
+  EXPECT_THAT(frames[0].at(120, 48), looks_like(green, 40));
+  EXPECT_THAT(frames[0].at(80, 2), looks_like(black, 40));  // fitted 160 x 80
+  EXPECT_THAT(frames[1].at(80, 20), looks_like(blue, 40));
+  EXPECT_THAT(frames[1].at(80, 76), looks_like(white, 40));
+  EXPECT_THAT(frames[1].at(40, 48), looks_like(black, 40));  // fitted 48 x 96
+  EXPECT_THAT(frames[2].at(80, 48), looks_like(Rgb{128, 128, 128}, 40));
+  EXPECT_THAT(frames[2].at(20, 48), looks_like(black, 40));  // fitted 96 x 96
+}
+
 TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
   const auto photo = [&](const std::string& name) {
     return make_image(sandbox / name,
