@@ -130,16 +130,21 @@ const runs = (name: string) => picked === undefined || picked.includes(name);
 
 try {
   const started = performance.now();
-  const loops = [
-    await makeVideo(app.path("loop-a.mp4"), { video: "testsrc2=s=1920x1080:r=30", seconds: 2 }),
-    await makeVideo(app.path("loop-b.mp4"), {
-      video: "testsrc2=s=1920x1080:r=30,hue=h=120,negate",
-      seconds: 3,
-    }),
-  ];
+  // Made only for the cases that read them: the long files take minutes.
+  const longCases = ["apart", "looks", "captions", "edit", "long-edit", "cuts", "texts"];
+  const readsSources = [...longCases, "short-edit"].some(runs);
+  const loops = !readsSources
+    ? []
+    : [
+        await makeVideo(app.path("loop-a.mp4"), { video: "testsrc2=s=1920x1080:r=30", seconds: 2 }),
+        await makeVideo(app.path("loop-b.mp4"), {
+          video: "testsrc2=s=1920x1080:r=30,hue=h=120,negate",
+          seconds: 3,
+        }),
+      ];
   // Encoded afresh, with sound of their own: copies of a loop would leave a gap at each seam.
   await Promise.all(
-    [sources.a, sources.b].map((path, i) =>
+    (readsSources ? [sources.a, sources.b] : []).map((path, i) =>
       ffmpeg(
         ...["-stream_loop", -1, "-i", loops[i]!, "-f", "lavfi", "-i", `sine=${440 + 220 * i}`],
         ...["-map", "0:v", "-map", "1:a", "-t", SOURCE_SECONDS, "-c:v", "libx264"],
@@ -156,7 +161,7 @@ try {
   await ffmpeg("-f", "lavfi", "-i", "anoisesrc=c=pink:a=0.2", "-t", 120, "-ac", 1, voice);
   // Camera photos: a few different ones, each under many names.
   const photoKinds = await Promise.all(
-    Array.from({ length: 8 }, (_, i) =>
+    Array.from({ length: runs("photos") ? 8 : 0 }, (_, i) =>
       ffmpeg(
         ...["-f", "lavfi", "-i", `mandelbrot=s=4000x3000:start_scale=${i + 2},noise=alls=20`],
         ...["-frames:v", 1, "-q:v", 3, app.path(`photo-kind-${i}.jpg`)],
@@ -165,7 +170,7 @@ try {
   );
   const photos = Array.from({ length: 200 }, (_, i) => {
     const path = app.path(`photo-${i}.jpg`);
-    linkSync(photoKinds[i % photoKinds.length]!, path);
+    if (photoKinds.length > 0) linkSync(photoKinds[i % photoKinds.length]!, path);
     return path;
   });
 
