@@ -22,7 +22,6 @@ import {
 } from "./support/exporting";
 import { median, report } from "./support/report";
 
-const SOURCE_SECONDS = 1200;
 const BOX: ClipLayout = { x: 0.25, y: 0.25, w: 0.5, h: 0.5 };
 const FULL: ClipLayout = { x: 0, y: 0, w: 1, h: 1 };
 const FULL_HD = { width: 1920, height: 1080 };
@@ -127,6 +126,8 @@ function plainFfmpeg(clips: Placed[], silent: string[] = []) {
 
 const picked = process.env.BENCH_CASES?.split(",");
 const runs = (name: string) => picked === undefined || picked.includes(name);
+// Twenty minutes for the longer edit, ten for the rest.
+const SOURCE_SECONDS = runs("long-edit") ? 1200 : 600;
 
 try {
   const started = performance.now();
@@ -416,13 +417,13 @@ try {
     const edit: Placed[] = [];
     for (let i = 0; i < 60; i++) {
       const path = i % 2 === 0 ? sources.a : sources.b;
-      const from = (i * 19) % 1100;
+      const from = (i * 19) % 580;
       edit.push({ kind: "video", path, start: i * 3, length: 3, from, clip: { layout: FULL } });
     }
     for (let i = 0; i < 20; i++) {
       const path = i % 2 === 0 ? sources.b : sources.a;
       const clip = { layout: { x: 0.05, y: 0.05, w: 0.3, h: 0.3 }, source_audio_enabled: false };
-      edit.push({ kind: "pip", path, start: i * 9 + 1, length: 6, from: i * 41, clip });
+      edit.push({ kind: "pip", path, start: i * 9 + 1, length: 6, from: i * 29, clip });
     }
     edit.push({ kind: "music", path: music, start: 0, length: 180, from: 0 });
     const hd = { width: 1280, height: 720 };
