@@ -39,11 +39,14 @@ std::uint64_t read_seconds_of(const OpeningStretch& stretch) {
 
 /// A file that may be opened in the middle, named so that FFmpeg's list of files can hold it.
 bool reads_in_stretches(const KivoAsset& asset, const SourceFacts& facts) {
-  return facts.seeks_exactly && !facts.is_still &&
-         asset.path.find_first_of("\r\n") == std::string::npos;
+  return facts.seeks_exactly && !facts.is_still && fits_a_file_list(asset.path);
 }
 
 }  // namespace
+
+bool fits_a_file_list(const std::string& path) {
+  return path.find_first_of("%\n\r") == std::string::npos;
+}
 
 std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
   std::vector<const KivoAsset*> used;

@@ -13,6 +13,9 @@ namespace kivo {
 /// The assets that any clip refers to, each once, in the order of first use.
 std::vector<const KivoAsset*> used_assets(const KivoProject& project);
 
+/// Whether the file can be named in a list of files for FFmpeg as it is.
+bool fits_a_file_list(const std::string& path);
+
 /// A stretch of a file that an opening decodes from a seek of its own.
 struct OpeningStretch {
   std::uint64_t seek_seconds = 0;

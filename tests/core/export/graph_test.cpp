@@ -238,6 +238,14 @@ TEST_F(ExportGraphText, AFileReadAllOverIsReadInStretchesByAsManyOpeningsAsShowA
   EXPECT_EQ(inputs[0].stretches.back(), (InputStretch{689, 692, 3}));
   EXPECT_EQ(inputs[0].read_seconds, 2 + 69 * 3);
   ASSERT_EQ(inputs[1].stretches.size(), 8U);
+
+  // A name that FFmpeg's list of files would read otherwise opens the file again instead.
+  edit = {};
+  for (std::uint64_t i = 0; i < 3; ++i) edit.add("video", "a%41\n.mp4", i * 1000, 1000, i * 10000);
+  const auto apart = must(build()).inputs;
+  EXPECT_EQ(apart.size(), 3U);
+  EXPECT_TRUE(
+      std::ranges::all_of(apart, [](const ExportInput& in) { return in.stretches.empty(); }));
 }
 
 TEST_F(ExportGraphText, ClipsThatGoOnFrameForFrameWhereTheLastEndedShareOneOpening) {
