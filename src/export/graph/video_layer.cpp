@@ -440,8 +440,14 @@ bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatm
                       const SlottedClip& next, const VideoTreatment& next_treatment) {
   const PlannedClip& a = *last.planned;
   const PlannedClip& b = *next.planned;
-  return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
-         a.frame_for_frame == b.frame_for_frame &&
+  // Clips of files decoded to one size can be joined before their one chain, as a track that
+  // cuts between two cameras does.
+  const SourceFacts& from = a.source.facts;
+  const SourceFacts& to = b.source.facts;
+  const bool joinable = a.clip->asset_id == b.clip->asset_id ||
+                        (from.width > 0 && from.height > 0 && from.width == to.width &&
+                         from.height == to.height && !to.is_still);
+  return !a.source.facts.is_still && joinable && a.frame_for_frame == b.frame_for_frame &&
          last_treatment.placed_apart == next_treatment.placed_apart &&
          last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
          (last_treatment.nodes == next_treatment.nodes ||

@@ -336,6 +336,18 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   EXPECT_EQ(option_of(held[0], "loop"), "29");
 }
 
+TEST_F(ExportGraphText, CutsBetweenFilesOfOneSizeShareOneChain) {
+  environment.sources["a.mp4"] = environment.sources["b.mp4"] = {.width = 3840, .height = 2160};
+  environment.sources["small.mp4"] = {.width = 1280, .height = 720};
+  for (std::uint64_t i = 0; i < 6; ++i) {
+    edit.add("video", i % 2 == 0 ? "a.mp4" : "b.mp4", i * 1000, 1000, i * 20000);
+  }
+  edit.add("video", "small.mp4", 6000, 1000);
+  const ExportGraph built = must(build());
+  // The file of another size starts a chain of its own.
+  EXPECT_THAT(making(built, "v_run_track-video_0").inputs, testing::SizeIs(6));
+}
+
 TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShareOneChain) {
   for (std::uint64_t i = 0; i < 100; ++i) {
     KivoClip& clip = edit.add("pip", "a.mp4", i * 1000, 1000, i * 6000);

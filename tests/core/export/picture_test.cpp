@@ -69,6 +69,16 @@ TEST_F(ExportPicture, CutsAreFrameExactWhetherOrNotTheContainerCanSeek) {
   }
 }
 
+TEST_F(ExportPicture, CutsBetweenFilesOfOneSizeAreFrameExact) {
+  const std::string a = numbered_video("a.mp4");
+  const std::string b = numbered_video("b.mkv");
+  edit.add_silent("video", a, 0, 300, 1200);
+  edit.add_silent("video", b, 300, 300, 6300);
+  edit.add_silent("video", a, 600, 200, 2500).speed = 2;
+  edit.add_silent("video", b, 800, 200, 100);
+  EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(12, 13, 14, 63, 64, 65, 25, 27, 1, 2));
+}
+
 TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
   config.width = 1280;
   config.height = 720;
