@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -26,16 +29,40 @@ Args decoder_thread_args(const ExportInput& input, std::size_t input_count, doub
   return {"-threads", fmt::format("{}", threads)};
 }
 
-/// Stills read one after the other through FFmpeg's list of files, which the argument carries.
-/// Each is named as a local file: only those may be read.
-Args still_list_args(const std::vector<std::string>& stills) {
+/// Files read one after the other through FFmpeg's list of files, which the argument carries, each
+/// with the lines that follow its own. Each is named as a local file: only those may be read.
+Args file_list_args(const std::vector<std::pair<std::string, std::string>>& files) {
   std::string list = "ffconcat version 1.0\n";
-  for (const std::string& still : stills) {
-    const std::string path = std::filesystem::absolute(still).string();
-    list += fmt::format("file 'file:{}'\n", replace_all(path, "'", "'\\''"));
+  for (const auto& [file, lines] : files) {
+    const std::string path = std::filesystem::absolute(file).string();
+    list += fmt::format("file 'file:{}'\n{}", replace_all(path, "'", "'\\''"), lines);
   }
   return {"-protocol_whitelist",    "data,file", "-f", "concat", "-safe", "0", "-i",
           "data:text/plain," + list};
+}
+
+/// Stills read one after the other, one frame each. Their sizes and pixels may differ from one
+/// to the next, which the scaling that their chain begins with takes as they come: the graph is
+/// not built again for them.
+Args still_list_args(const std::vector<std::string>& stills) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const std::string& still : stills) files.emplace_back(still, "");
+  Args args{"-reinit_filter", "0"};
+  const Args list = file_list_args(files);
+  args.insert(args.end(), list.begin(), list.end());
+  return args;
+}
+
+/// A file read in stretches, each opened at its own seek; one from the file's start is not.
+Args stretch_list_args(const ExportInput& input) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const InputStretch& stretch : input.stretches) {
+    const std::string seek =
+        stretch.from_seconds > 0 ? fmt::format("inpoint {}\n", stretch.from_seconds) : "";
+    files.emplace_back(input.path, fmt::format("{}outpoint {}\nduration {}\n", seek,
+                                               stretch.to_seconds, stretch.lasts_seconds));
+  }
+  return file_list_args(files);
 }
 
 }  // namespace
@@ -47,6 +74,10 @@ Args export_arguments(const ExportGraph& graph, const ExportConfig& config,
 
   for (const ExportInput& input : graph.inputs) {
     add(decoder_thread_args(input, graph.inputs.size(), graph.total_seconds));
+    if (!input.stretches.empty()) {
+      add(stretch_list_args(input));
+      continue;
+    }
     if (input.seek_seconds > 0) add({"-ss", std::to_string(input.seek_seconds)});
     if (input.read_seconds > 0) add({"-t", std::to_string(input.read_seconds)});
     add(input.stills.empty() ? ffmpeg_input_args(input.path) : still_list_args(input.stills));

@@ -35,7 +35,7 @@ Result<SourceFacts> read_source_facts(const std::string& path) {
   }
   if (info->video && !info->is_image) facts.frame_rate = info->video->fps.value_or(0);
   if (info->video && info->is_image) {
-    facts.pixel_format = info->video->pixel_format.value_or("");
+    facts.codec = info->video->codec_name.value_or("");
     facts.is_turned = is_oriented_photo(*info);
   }
   facts.duration_ms = info->duration_ms.value_or(0);

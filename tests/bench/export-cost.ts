@@ -1,9 +1,10 @@
-// What an export costs as its edit grows: its memory and time should follow each clip's own
-// stretch, not the edit's length, its number of clips or how far apart they lie in their files.
-// The yardstick is plain ffmpeg doing the same edit in one command, or the same edit with two
-// clips, measured in the same run. Takes about an hour at 1080p on 8 cores, most of it the
-// ten-minute edit, which both export whole. BENCH_CASES=apart,looks,captions,photos,edit picks some
-// of them.
+// What an export costs as its edit grows: its memory and processor time should follow what the
+// edit shows at once, not the edit's length, its number of clips or texts, or how far apart they
+// lie in their files. The yardstick is plain ffmpeg doing the same edit in one command, or the same
+// edit with two clips, measured in the same run; the export's cost is that of the whole program.
+// Takes about two hours at 1080p on 8 cores, most of it the edits of ten and twenty minutes, which
+// both export whole. BENCH_CASES=apart,looks,captions,photos,edit,long-edit,cuts,texts,mixed-photos,
+// short-edit picks some of them.
 
 import { linkSync } from "node:fs";
 
@@ -11,12 +12,19 @@ import { DEFAULT_AUDIO_ADJUSTMENTS, DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/m
 import type { ClipLayout, KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo } from "../e2e/support/media";
-import { ENCODER_ARGS, FPS, type Cost, exportProject, runReference } from "./support/exporting";
+import {
+  ENCODER_ARGS,
+  FPS,
+  exportProject,
+  ratioOf,
+  reportRatios,
+  runReference,
+} from "./support/exporting";
 import { median, report } from "./support/report";
 
-const SOURCE_SECONDS = 600;
 const BOX: ClipLayout = { x: 0.25, y: 0.25, w: 0.5, h: 0.5 };
 const FULL: ClipLayout = { x: 0, y: 0, w: 1, h: 1 };
+const FULL_HD = { width: 1920, height: 1080 };
 
 const app = await App.launch();
 const outputPath = app.path("output.mp4");
@@ -53,9 +61,9 @@ async function projectOf(clips: Placed[], silent: string[] = []) {
   return { project, seconds };
 }
 
-async function exportClips(clips: Placed[], silent: string[] = []) {
+async function exportClips(clips: Placed[], silent: string[] = [], size = FULL_HD) {
   const { project, seconds } = await projectOf(clips, silent);
-  return exportProject(app, project, seconds, outputPath);
+  return exportProject(app, project, seconds, outputPath, size);
 }
 
 /**
@@ -118,24 +126,26 @@ function plainFfmpeg(clips: Placed[], silent: string[] = []) {
 
 const picked = process.env.BENCH_CASES?.split(",");
 const runs = (name: string) => picked === undefined || picked.includes(name);
-
-const ratioOf = (ours: Cost, plain: Cost) => ({
-  time: ours.ms / plain.ms,
-  memory: ours.peak / plain.peak,
-});
+// Twenty minutes for the longer edit, ten for the rest.
+const SOURCE_SECONDS = runs("long-edit") ? 1200 : 600;
 
 try {
   const started = performance.now();
-  const loops = [
-    await makeVideo(app.path("loop-a.mp4"), { video: "testsrc2=s=1920x1080:r=30", seconds: 2 }),
-    await makeVideo(app.path("loop-b.mp4"), {
-      video: "testsrc2=s=1920x1080:r=30,hue=h=120,negate",
-      seconds: 3,
-    }),
-  ];
+  // Made only for the cases that read them: the long files take minutes.
+  const longCases = ["apart", "looks", "captions", "edit", "long-edit", "cuts", "texts"];
+  const readsSources = [...longCases, "short-edit"].some(runs);
+  const loops = !readsSources
+    ? []
+    : [
+        await makeVideo(app.path("loop-a.mp4"), { video: "testsrc2=s=1920x1080:r=30", seconds: 2 }),
+        await makeVideo(app.path("loop-b.mp4"), {
+          video: "testsrc2=s=1920x1080:r=30,hue=h=120,negate",
+          seconds: 3,
+        }),
+      ];
   // Encoded afresh, with sound of their own: copies of a loop would leave a gap at each seam.
   await Promise.all(
-    [sources.a, sources.b].map((path, i) =>
+    (readsSources ? [sources.a, sources.b] : []).map((path, i) =>
       ffmpeg(
         ...["-stream_loop", -1, "-i", loops[i]!, "-f", "lavfi", "-i", `sine=${440 + 220 * i}`],
         ...["-map", "0:v", "-map", "1:a", "-t", SOURCE_SECONDS, "-c:v", "libx264"],
@@ -152,7 +162,7 @@ try {
   await ffmpeg("-f", "lavfi", "-i", "anoisesrc=c=pink:a=0.2", "-t", 120, "-ac", 1, voice);
   // Camera photos: a few different ones, each under many names.
   const photoKinds = await Promise.all(
-    Array.from({ length: 8 }, (_, i) =>
+    Array.from({ length: runs("photos") ? 8 : 0 }, (_, i) =>
       ffmpeg(
         ...["-f", "lavfi", "-i", `mandelbrot=s=4000x3000:start_scale=${i + 2},noise=alls=20`],
         ...["-frames:v", 1, "-q:v", 3, app.path(`photo-kind-${i}.jpg`)],
@@ -161,7 +171,7 @@ try {
   );
   const photos = Array.from({ length: 200 }, (_, i) => {
     const path = app.path(`photo-${i}.jpg`);
-    linkSync(photoKinds[i % photoKinds.length]!, path);
+    if (photoKinds.length > 0) linkSync(photoKinds[i % photoKinds.length]!, path);
     return path;
   });
 
@@ -174,15 +184,13 @@ try {
     ["two picture-in-picture clips far apart", apart("pip", { layout: BOX })],
   ];
   for (const [name, clips] of runs("apart") ? apartCases : []) {
-    const times: number[] = [];
-    const memories: number[] = [];
+    const ratios: ReturnType<typeof ratioOf>[] = [];
     for (let round = 0; round < 3; round++) {
-      const ratio = ratioOf(await exportClips(clips), await plainFfmpeg(clips));
-      times.push(ratio.time);
-      memories.push(ratio.memory);
+      ratios.push(ratioOf(await exportClips(clips), await plainFfmpeg(clips)));
     }
-    report(`${name}: time / plain ffmpeg's`, median(times), { atMost: 1.1 });
-    report(`${name}: peak memory / plain ffmpeg's`, median(memories), { atMost: 1.3 });
+    const middle = (key: "cpu" | "wall" | "memory") => median(ratios.map((ratio) => ratio[key]));
+    const ratio = { cpu: middle("cpu"), wall: middle("wall"), memory: middle("memory") };
+    reportRatios(`${name} / plain ffmpeg's`, ratio, { time: 1.1, memory: 1.3 });
   }
 
   // A clip a second, each with settings of its own, taken every six seconds of the file.
@@ -211,7 +219,7 @@ try {
   for (const [name, kind] of runs("looks") ? lookCases : []) {
     const two = await exportClips(ownLook(2, kind));
     const hundred = await exportClips(ownLook(100, kind));
-    report(`100 ${name}: peak memory / 2 clips'`, hundred.peak / two.peak, { atMost: 1.5 });
+    report(`100 ${name}: memory / 2 clips'`, hundred.peak / two.peak, { atMost: 1.5 });
   }
 
   // A minute of video with a caption a second, as title texts or as subtitle cues.
@@ -254,10 +262,10 @@ try {
     const bare = await exportClips(minute);
     const titles = await captioned("text");
     const cues = await captioned("subtitle");
-    report("60 title texts over a minute: peak memory / without", titles.peak / bare.peak, {
+    report("60 title texts over a minute: memory / without", titles.peak / bare.peak, {
       atMost: 1.3,
     });
-    report("60 subtitle cues over a minute: peak memory / without", cues.peak / bare.peak, {
+    report("60 subtitle cues over a minute: memory / without", cues.peak / bare.peak, {
       atMost: 1.1,
     });
   }
@@ -282,57 +290,148 @@ try {
       ...ENCODER_ARGS,
       ...["-t", 600, outputPath],
     ]);
-    report("200 camera photos: peak memory / 2 photos'", manyPhotos.peak / twoPhotos.peak, {
+    report("200 camera photos: memory / 2 photos'", manyPhotos.peak / twoPhotos.peak, {
       atMost: 1.5,
     });
-    report("200 camera photos: time / plain ffmpeg's", manyPhotos.ms / plainPhotos.ms, {
-      atMost: 1.3,
+    reportRatios("200 camera photos / plain ffmpeg's", ratioOf(manyPhotos, plainPhotos), {
+      time: 1.3,
     });
   }
 
-  // Ten minutes on four tracks: 60 cuts of 10 s alternating between two files, 20 muted pictures
-  // in picture of 8 s, a music bed at 30 % with fades and 24 voice-overs.
-  const edit: Placed[] = [];
-  for (let i = 0; i < 60; i++) {
-    const path = i % 2 === 0 ? sources.a : sources.b;
-    edit.push({
-      kind: "video",
-      path,
-      start: i * 10,
-      length: 10,
-      from: i * 10,
-      clip: { layout: FULL },
-    });
-  }
-  for (let i = 0; i < 20; i++) {
-    const path = i % 2 === 0 ? sources.b : sources.a;
-    const clip = { layout: { x: 0.6, y: 0.6, w: 0.35, h: 0.35 }, source_audio_enabled: false };
-    edit.push({ kind: "pip", path, start: i * 30 + 5, length: 8, from: i * 30 + 5, clip });
-  }
-  const bed = { ...DEFAULT_AUDIO_ADJUSTMENTS, volume: 30, fadeIn: 2, fadeOut: 3 };
-  edit.push({
-    kind: "music",
-    path: music,
-    start: 0,
-    length: 600,
-    from: 0,
-    clip: { audio_adjustments: bed },
-  });
-  for (let i = 0; i < 24; i++) {
-    edit.push({ kind: "voice", path: voice, start: i * 25 + 2, length: 4, from: (i * 4) % 100 });
-  }
-  if (runs("edit")) {
-    const ours = await exportClips(edit);
-    const plain = await plainFfmpeg(edit);
-    report("10 minutes on four tracks: peak memory", ours.peak / 1e9, { unit: "GB" });
+  // Minutes on four tracks: cuts of 10 s alternating between two files, a muted picture in picture
+  // of 8 s every 30 s, a music bed at 30 % with fades and a voice-over every 25 s.
+  const fourTracks = (minutes: number) => {
+    const edit: Placed[] = [];
+    for (let i = 0; i < minutes * 6; i++) {
+      const path = i % 2 === 0 ? sources.a : sources.b;
+      const clip = { layout: FULL };
+      edit.push({ kind: "video", path, start: i * 10, length: 10, from: i * 10, clip });
+    }
+    for (let i = 0; i < minutes * 2; i++) {
+      const path = i % 2 === 0 ? sources.b : sources.a;
+      const clip = { layout: { x: 0.6, y: 0.6, w: 0.35, h: 0.35 }, source_audio_enabled: false };
+      edit.push({ kind: "pip", path, start: i * 30 + 5, length: 8, from: i * 30 + 5, clip });
+    }
+    const bed = { ...DEFAULT_AUDIO_ADJUSTMENTS, volume: 30, fadeIn: 2, fadeOut: 3 };
+    const length = minutes * 60;
+    const clip = { audio_adjustments: bed };
+    edit.push({ kind: "music", path: music, start: 0, length, from: 0, clip });
+    for (let i = 0; i < (minutes * 12) / 5; i++) {
+      edit.push({ kind: "voice", path: voice, start: i * 25 + 2, length: 4, from: (i * 4) % 100 });
+    }
+    return edit;
+  };
+  if (runs("edit") || runs("long-edit")) {
+    const ten = await exportClips(fourTracks(10));
+    const plain = await plainFfmpeg(fourTracks(10));
+    report("10 minutes on four tracks: memory", ten.peak / 1e9, { unit: "GB" });
     report("  plain ffmpeg's", plain.peak / 1e9, { unit: "GB" });
-    report("10 minutes on four tracks: time", ours.ms / 1000, { unit: "s" });
+    report("10 minutes on four tracks: processor time", ten.cpuSeconds, { unit: "s" });
+    report("  plain ffmpeg's", plain.cpuSeconds, { unit: "s" });
+    report("10 minutes on four tracks: wall time", ten.ms / 1000, { unit: "s" });
     report("  plain ffmpeg's", plain.ms / 1000, { unit: "s" });
-    const longEdit = ratioOf(ours, plain);
-    report("10 minutes on four tracks: peak memory / plain ffmpeg's", longEdit.memory, {
+    reportRatios("10 minutes on four tracks / plain ffmpeg's", ratioOf(ten, plain), {
+      time: 1.2,
+      memory: 1,
+    });
+    if (runs("long-edit")) {
+      const twenty = await exportClips(fourTracks(20));
+      reportRatios("20 minutes on four tracks / 10 minutes'", ratioOf(twenty, ten), {
+        time: 2.2,
+        memory: 1.2,
+      });
+    }
+  }
+
+  // Cuts of 3 s taken all over two long files, as when picking the best moments of two takes.
+  if (runs("cuts")) {
+    const cuts = Array.from({ length: 80 }, (_, i): Placed => {
+      const path = i % 2 === 0 ? sources.a : sources.b;
+      const from = ((i * 37) % 80) * 7.4;
+      return { kind: "video", path, start: i * 3, length: 3, from, clip: { layout: FULL } };
+    });
+    reportRatios(
+      "80 cuts over long files / plain ffmpeg's",
+      ratioOf(await exportClips(cuts), await plainFfmpeg(cuts)),
+      { time: 1.3 },
+    );
+  }
+
+  // Titles in quick succession over a video, and a lyrics video: a line every 0.6 s over a song.
+  const titled = async (count: number, lineSeconds: number, under: Placed[]) => {
+    const { project, seconds } = await projectOf(under);
+    const track = project.timeline.tracks.find((each) => each.kind === "text")!;
+    for (let i = 0; i < count; i++) {
+      track.clips.push({
+        id: `title-${i}`,
+        asset_id: "builtin:text:static-subtitle",
+        start_ms: Math.round(i * lineSeconds * 1000),
+        duration_ms: Math.round(lineSeconds * 1000),
+        in_ms: 0,
+        content: `Line ${i + 1}: %{pts} 'quoted' a:b; [x] \\ end`,
+      });
+    }
+    return exportProject(app, project, seconds, outputPath);
+  };
+  if (runs("texts")) {
+    const video: Placed[] = [
+      { kind: "video", path: sources.a, start: 0, length: 20, from: 0, clip: { layout: FULL } },
+    ];
+    const two = await titled(2, 0.1, video);
+    const many = await titled(200, 0.1, video);
+    report("200 titles over 20 s: memory / 2 titles'", many.peak / two.peak, { atMost: 1.5 });
+    const song: Placed[] = [{ kind: "music", path: music, start: 0, length: 240, from: 0 }];
+    const lyrics = await titled(400, 0.6, song);
+    report("400 lines over a 4-minute song: memory", lyrics.peak / 1e9, { atMost: 2, unit: "GB" });
+  }
+
+  // A slideshow of different photos: 4000 x 3000 of two pixel formats, some turned to portrait.
+  if (runs("mixed-photos")) {
+    const mixed = await Promise.all(
+      Array.from({ length: 60 }, async (_, i) => {
+        const path = app.path(`mixed-${i}.jpg`);
+        const turn = i % 3 === 2 ? ",transpose=1" : "";
+        const format = i % 2 === 0 ? "yuvj420p" : "yuvj444p";
+        await ffmpeg(
+          ...["-f", "lavfi", "-i", `mandelbrot=s=4000x3000:start_scale=${2 + i / 10}${turn}`],
+          ...["-frames:v", 1, "-pix_fmt", format, "-q:v", 3, path],
+        );
+        return path;
+      }),
+    );
+    const shown = (count: number) =>
+      mixed.slice(0, count).map((path, i): Placed => ({
+        kind: "video",
+        path,
+        start: i * 3,
+        length: 3,
+        from: 0,
+      }));
+    const two = await exportClips(shown(2), mixed);
+    const sixty = await exportClips(shown(60), mixed);
+    report("60 mixed photos: memory / 2 photos'", sixty.peak / two.peak, { atMost: 1.5 });
+  }
+
+  // Three minutes at 720p: 60 cuts of two files, 20 pictures in picture and music.
+  if (runs("short-edit")) {
+    const edit: Placed[] = [];
+    for (let i = 0; i < 60; i++) {
+      const path = i % 2 === 0 ? sources.a : sources.b;
+      const from = (i * 19) % 580;
+      edit.push({ kind: "video", path, start: i * 3, length: 3, from, clip: { layout: FULL } });
+    }
+    for (let i = 0; i < 20; i++) {
+      const path = i % 2 === 0 ? sources.b : sources.a;
+      const clip = { layout: { x: 0.05, y: 0.05, w: 0.3, h: 0.3 }, source_audio_enabled: false };
+      edit.push({ kind: "pip", path, start: i * 9 + 1, length: 6, from: i * 29, clip });
+    }
+    edit.push({ kind: "music", path: music, start: 0, length: 180, from: 0 });
+    const hd = { width: 1280, height: 720 };
+    const three = await exportClips(edit, [], hd);
+    const two = await exportClips(edit.slice(0, 2), [], hd);
+    report("three-minute edit at 720p: memory / two cuts'", three.peak / two.peak, {
       atMost: 1.5,
     });
-    report("10 minutes on four tracks: time / plain ffmpeg's", longEdit.time);
   }
   report("the whole bench", (performance.now() - started) / 60_000, { unit: "minutes" });
 } finally {

@@ -6,7 +6,14 @@ import type { KivoClip, KivoProject } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo } from "../e2e/support/media";
 import { waitFor } from "../e2e/support/system";
-import { ENCODER_ARGS, FPS, exportProject, runReference } from "./support/exporting";
+import {
+  ENCODER_ARGS,
+  FPS,
+  exportProject,
+  ratioOf,
+  reportRatios,
+  runReference,
+} from "./support/exporting";
 import { median, report } from "./support/report";
 
 const SOURCE_SECONDS = 600;
@@ -166,19 +173,22 @@ try {
     ]);
   report("40 s edit of 4 sources: longest silence / export time", await longestSilence(40));
 
-  const timeRatios = [];
-  let two = { ms: 0, peak: 0 };
+  const cpuRatios = [];
+  const wallRatios = [];
+  let two = { ms: 0, cpuSeconds: 0, peak: 0 };
   for (let round = 0; round < 3; round++) {
-    const plainMs = (await encodePlainly()).ms;
+    const plain = await encodePlainly();
     two = await exportCuts(twoClips);
-    timeRatios.push(two.ms / plainMs);
+    cpuRatios.push(two.cpuSeconds / plain.cpuSeconds);
+    wallRatios.push(two.ms / plain.ms);
   }
-  report("20 s in two clips: time / plain ffmpeg's", median(timeRatios), { atMost: 1.2 });
+  report("20 s in two clips: processor time / plain ffmpeg's", median(cpuRatios), { atMost: 1.2 });
+  report("20 s in two clips: wall time / plain ffmpeg's", median(wallRatios), { atMost: 1.2 });
 
   const many = await exportCuts(spread(400, 0.25));
-  report("peak memory of the two-clip export", two.peak / 1e9, { unit: "GB" });
-  report("peak memory of 400 clips of one source", many.peak / 1e9, { unit: "GB" });
-  report("400 clips: peak memory / two clips'", many.peak / two.peak, { atMost: 1.3 });
+  report("memory of the two-clip export", two.peak / 1e9, { unit: "GB" });
+  report("memory of 400 clips of one source", many.peak / 1e9, { unit: "GB" });
+  report("400 clips: memory / two clips'", many.peak / two.peak, { atMost: 1.3 });
 
   // Off the route of plain cuts: a look given to every clip, as when one is copied to all.
   const look: Partial<KivoClip> = {
@@ -188,25 +198,24 @@ try {
   };
   const twoLooks = await exportCuts(twoClips, [], look);
   const manyLooks = await exportCuts(spread(400, 0.25), [], look);
-  report("400 clips with a look: peak memory / two clips'", manyLooks.peak / twoLooks.peak, {
+  report("400 clips with a look: memory / two clips'", manyLooks.peak / twoLooks.peak, {
     atMost: 1.3,
   });
 
   const cuts200 = spread(200, 0.4);
   const plain200 = await plainTrimConcat(cuts200);
   const export200 = await exportCuts(cuts200);
-  report("200 clips: time / plain ffmpeg's trim and concat", export200.ms / plain200.ms, {
-    atMost: 1.5,
+  reportRatios("200 clips / plain ffmpeg's trim and concat", ratioOf(export200, plain200), {
+    time: 1.5,
   });
 
   const minute: Cut[] = [[0, 60]];
   const captions = Array.from({ length: 50 }, (_, i): Caption => [i * 1.2, 1]);
   const plainMinute = await exportCuts(minute);
   const captioned = await exportCuts(minute, captions);
-  report("60 s with 50 captions: time / without them", captioned.ms / plainMinute.ms, {
-    atMost: 1.3,
+  reportRatios("60 s with 50 captions / without them", ratioOf(captioned, plainMinute), {
+    time: 1.3,
   });
-  report("60 s with 50 captions: peak memory / without them", captioned.peak / plainMinute.peak);
 } finally {
   await app.dispose();
 }

@@ -3,7 +3,7 @@
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeVideo, probe } from "../e2e/support/media";
 import { waitFor } from "../e2e/support/system";
-import { peakBytes } from "./support/memory";
+import { treeBytes } from "./support/memory";
 import { report } from "./support/report";
 
 const SECONDS = 120;
@@ -26,14 +26,14 @@ try {
 
   let peak = 0;
   const hasAnswered = async () => {
-    peak = Math.max(peak, peakBytes(app.process.pid!));
+    peak = Math.max(peak, treeBytes(app.process.pid!));
     const answer = await reversal.jsonValue();
     return (answer.path ?? answer.error) !== undefined && answer;
   };
   const { path, error } = await waitFor("the reversal", hasAnswered, 3_600_000);
   if (!path) throw new Error(`${String(error)}\n${app.output}`);
 
-  report("peak memory of any process", peak / 1e9, { atLeast: 0.1, atMost: 2, unit: "GB" });
+  report("peak memory of the program", peak / 1e9, { atLeast: 0.1, atMost: 2, unit: "GB" });
   const lengthRatio = (await probe(path)).seconds / (await probe(inputPath)).seconds;
   report("reversed length / original length", lengthRatio, { atLeast: 0.99, atMost: 1.01 });
 } finally {

@@ -80,6 +80,7 @@ Result<ClipPlan> plan_clips(const KivoProject& project, const ExportConfig& conf
     if (plays && !opened[i] && (planned.picture != PictureKind::none || sounds[i]))
       inputs.open(planned, sounds[i]);
   }
+  inputs.lead_in(clips);
 
   inputs.align_clocks(clips);
   ClipPlan plan{inputs.inputs(), std::move(clips), {}};

@@ -31,9 +31,10 @@ struct SourceFacts {
   /// As decoded; 0 when not known.
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  /// Of a still: FFmpeg's name for how its pixels are coded, and whether FFmpeg turns it as it
-  /// opens it. Stills that agree on all three can be read in one opening.
-  std::string pixel_format;
+  /// Of a still: FFmpeg's name for its coding, and whether FFmpeg turns it as it opens it. Stills
+  /// of one coding that are not turned can be read in one opening, whatever their sizes and
+  /// pixels.
+  std::string codec;
   bool is_turned = false;
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
@@ -68,6 +69,17 @@ struct ExportEnvironment {
   std::string subtitle_path;
 };
 
+/// A stretch of a file that an input reads from a seek of its own, in whole seconds.
+struct InputStretch {
+  /// Where in the file it is opened, and where it ends.
+  std::uint64_t from_seconds = 0;
+  std::uint64_t to_seconds = 0;
+  /// How long it lasts in the input's time: to where the next stretch begins there.
+  std::uint64_t lasts_seconds = 0;
+
+  bool operator==(const InputStretch&) const = default;
+};
+
 struct ExportInput {
   std::string path;
   /// Where the file is opened; the graph counts this input's time from there.
@@ -77,6 +89,10 @@ struct ExportInput {
   /// For stills read one after the other as one input, one frame each: their paths, the first of
   /// which is `path`.
   std::vector<std::string> stills;
+  /// For a file read in stretches one after the other, each from near the in point of the clips
+  /// that it serves: the stretches, and the input's time counts from the first. `read_seconds`
+  /// then sums what they read.
+  std::vector<InputStretch> stretches;
 
   bool operator==(const ExportInput&) const = default;
 };

@@ -21,14 +21,32 @@ std::uint64_t seek_seconds_before(std::uint64_t in_ms) {
 /// than decoding up to it, since a new opening decodes from the keyframe before the in point.
 constexpr double longest_skip_seconds = 2;
 
-/// Each opening of a video keeps its decoder and the few frames that it held at once until the
-/// export ends: about this many of the canvas's size for a source of that size. Once the openings
-/// would keep more than `most_kept_frames` of them, a clip further on in a file shares the nearest
-/// opening before it instead, and its decoder decodes what lies between.
-constexpr double frames_kept_per_opening = 5;
-constexpr double most_kept_frames = 128;
+/// A stretch decodes from the keyframe before its seek; those frames come before it in the
+/// opening's time, and this leaves them room to clear the stretch before, for keyframes up to this
+/// far apart.
+constexpr std::uint64_t run_up_room_seconds = 30;
+
+/// An input read in stretches begins with the file's own first second, so that its time counts
+/// from the file's start, as that of an input opened at a seek counts from the seek, and not from
+/// the first frame that its first stretch decodes, which lies before the seek.
+constexpr std::uint64_t lead_in_seconds = 1;
+
+/// What a stretch reads from its seek on, with a second to spare: FFmpeg ends it at the first
+/// frame past it.
+std::uint64_t read_seconds_of(const OpeningStretch& stretch) {
+  return static_cast<std::uint64_t>(std::ceil(stretch.end_seconds)) + 1;
+}
+
+/// A file that may be opened in the middle, named so that FFmpeg's list of files can hold it.
+bool reads_in_stretches(const KivoAsset& asset, const SourceFacts& facts) {
+  return facts.seeks_exactly && !facts.is_still && fits_a_file_list(asset.path);
+}
 
 }  // namespace
+
+bool fits_a_file_list(const std::string& path) {
+  return path.find_first_of("%\n\r") == std::string::npos;
+}
 
 std::vector<const KivoAsset*> used_assets(const KivoProject& project) {
   std::vector<const KivoAsset*> used;
@@ -112,21 +130,47 @@ void InputTable::align_clocks(std::vector<PlannedClip>& clips) const {
 std::vector<ExportInput> InputTable::inputs() const {
   std::vector<ExportInput> inputs;
   for (const Opening& opening : openings_) {
-    std::uint64_t read_seconds = 0;
-    // A second to spare: FFmpeg ends the input at the first frame past it.
-    if (!opening.facts.is_still) {
-      read_seconds = static_cast<std::uint64_t>(std::ceil(opening.source_end_seconds)) + 1;
+    ExportInput& input = inputs.emplace_back(ExportInput{opening.asset->path});
+    input.stills = opening.stills;
+    if (opening.facts.is_still) continue;
+    const std::vector<OpeningStretch>& stretches = opening.stretches;
+    if (stretches.size() == 1) {
+      input.seek_seconds = stretches.front().seek_seconds;
+      input.read_seconds = read_seconds_of(stretches.front());
+      continue;
     }
-    inputs.push_back({opening.asset->path, opening.seek_seconds, read_seconds, opening.stills});
+    input.stretches.push_back({0, lead_in_seconds, lead_in_seconds + run_up_room_seconds});
+    for (std::size_t k = 0; k < stretches.size(); ++k) {
+      const std::uint64_t read = read_seconds_of(stretches[k]);
+      const std::uint64_t lasts =
+          k + 1 < stretches.size() ? stretches[k + 1].offset_seconds - stretches[k].offset_seconds
+                                   : read;
+      input.stretches.push_back(
+          {stretches[k].seek_seconds, stretches[k].seek_seconds + read, lasts});
+      input.read_seconds += read;
+    }
   }
   return inputs;
+}
+
+void InputTable::lead_in(std::vector<PlannedClip>& clips) const {
+  const auto shift = [&](SourceCut& cut) {
+    if (openings_[cut.input].stretches.size() < 2) return;
+    const auto lead_in = static_cast<double>(lead_in_seconds + run_up_room_seconds);
+    cut.start_seconds += lead_in;
+    cut.end_seconds += lead_in;
+  };
+  for (PlannedClip& planned : clips) {
+    if (shows_video(planned.picture) && !planned.source.still_index) shift(planned.source);
+    if (planned.sound) shift(*planned.sound);
+  }
 }
 
 std::size_t InputTable::opening_for(const Asset& asset, const PlannedClip& planned,
                                     bool sound_only) {
   const KivoClip& clip = *planned.clip;
-  std::optional<std::size_t> nearest;
-  double nearest_skip = 0;
+  const bool stretches = reads_in_stretches(*asset.asset, asset.facts);
+  std::optional<std::size_t> free;
 
   for (std::size_t i = 0; i < openings_.size(); ++i) {
     const Opening& opening = openings_[i];
@@ -135,42 +179,48 @@ std::size_t InputTable::opening_for(const Asset& asset, const PlannedClip& plann
       continue;
     }
     if (asset.facts.is_still) return i;
-    const double skip = to_seconds(clip.in_ms) - static_cast<double>(opening.seek_seconds) -
-                        opening.source_end_seconds;
-    // A clip that goes on where the last one ended may seem to start a hair before it.
-    if (planned.start_ms < opening.timeline_end_ms || skip <= -1e-6) continue;
-    // Where the file cannot be opened in the middle, a new opening would decode from its start.
-    if (skip <= longest_skip_seconds || !asset.facts.seeks_exactly) return i;
-    if (!nearest || skip < nearest_skip) {
-      nearest = i;
-      nearest_skip = skip;
-    }
+    // It serves a clip that shows at the same time.
+    if (planned.start_ms < opening.timeline_end_ms) continue;
+    const OpeningStretch& last = opening.stretches.back();
+    const double skip =
+        to_seconds(clip.in_ms) - static_cast<double>(last.seek_seconds) - last.end_seconds;
+    // A clip that goes on where the last one ended may seem to start a hair before it. Where the
+    // file cannot be opened in the middle, a stretch of its own would decode from its start.
+    if (skip > -1e-6 && (skip <= longest_skip_seconds || !asset.facts.seeks_exactly)) return i;
+    if (!free && stretches) free = i;
   }
-  const double kept = sound_only || asset.facts.is_still ? 0 : frames_kept_by(asset.facts);
-  if (nearest && kept_frames_ + kept > most_kept_frames) return *nearest;
-  kept_frames_ += kept;
+  const bool seeks = asset.facts.seeks_exactly && !asset.facts.is_still;
+  const std::uint64_t seek = seeks ? seek_seconds_before(clip.in_ms) : 0;
+  if (free) {
+    Opening& opening = openings_[*free];
+    const OpeningStretch& last = opening.stretches.back();
+    const std::uint64_t offset = last.offset_seconds + read_seconds_of(last) + run_up_room_seconds;
+    opening.stretches.push_back({.seek_seconds = seek, .offset_seconds = offset});
+    return *free;
+  }
   Opening& opening = openings_.emplace_back();
   opening.asset = asset.asset;
   opening.facts = asset.facts;
   opening.sound_only = sound_only;
-  if (!asset.facts.is_still && asset.facts.seeks_exactly) {
-    opening.seek_seconds = seek_seconds_before(clip.in_ms);
-  }
+  opening.stretches.front().seek_seconds = seek;
   return openings_.size() - 1;
 }
 
 SourceCut InputTable::cut(std::size_t input, const KivoClip& clip) {
   Opening& opening = openings_[input];
+  OpeningStretch& stretch = opening.stretches.back();
   SourceCut cut;
   cut.input = input;
   cut.facts = opening.facts;
   cut.speed = clip.speed.value_or(1.0);
   const double in = opening.facts.is_still ? 0 : to_seconds(clip.in_ms);
-  cut.start_seconds = in - static_cast<double>(opening.seek_seconds);
-  cut.end_seconds =
-      cut.start_seconds + (source_time_ms(clip, clip_end_ms(clip)) - clip.in_ms) / 1000;
+  const double from = in - static_cast<double>(stretch.seek_seconds);
+  const double to = from + (source_time_ms(clip, clip_end_ms(clip)) - clip.in_ms) / 1000;
+  const auto offset = static_cast<double>(stretch.offset_seconds);
+  cut.start_seconds = offset + from;
+  cut.end_seconds = offset + to;
   opening.timeline_end_ms = std::max(opening.timeline_end_ms, clip_end_ms(clip));
-  opening.source_end_seconds = std::max(opening.source_end_seconds, cut.end_seconds);
+  stretch.end_seconds = std::max(stretch.end_seconds, to);
   return cut;
 }
 
@@ -191,14 +241,6 @@ SourceCut InputTable::cut_picture(std::size_t input, const PlannedClip& planned)
   cut.end_seconds =
       std::min(cut.end_seconds, cut.start_seconds + (last_seconds + spare_seconds) * cut.speed);
   return cut;
-}
-
-double InputTable::frames_kept_by(const SourceFacts& facts) const {
-  const double canvas = static_cast<double>(config_.width) * config_.height;
-  const double source = facts.width > 0 && facts.height > 0
-                            ? static_cast<double>(facts.width) * facts.height
-                            : canvas;
-  return canvas > 0 ? frames_kept_per_opening * source / canvas : 0;
 }
 
 }  // namespace kivo

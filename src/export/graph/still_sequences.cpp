@@ -9,13 +9,9 @@
 namespace kivo {
 namespace {
 
-/// Whether the file can be named in a list of files for FFmpeg as it is.
-bool fits_a_list(const std::string& path) {
-  return path.find_first_of("%\n\r") == std::string::npos;
-}
-
-/// Whether a still can follow another in one opening: decoded alike, and shown alike right after it
-/// on its track.
+/// Whether a still can follow another in one opening: decoded by the same decoder, and shown alike
+/// right after it on its track. Its size and pixels may differ: the opening's first filter brings
+/// each still to the size that its clip shows.
 bool follows_alike(const PlannedClip& last, const PlannedClip& next, const InputTable& inputs,
                    double fps) {
   if (last.track != next.track || last.picture != next.picture) return false;
@@ -28,10 +24,10 @@ bool follows_alike(const PlannedClip& last, const PlannedClip& next, const Input
                        json::write(clip.video_adjustments), clip.layout.has_value(),
                        layout.scale_x.value_or(1), layout.scale_y.value_or(1));
   };
-  return !a.is_turned && !b.is_turned && !a.pixel_format.empty() &&
-         a.pixel_format == b.pixel_format && a.width == b.width && a.height == b.height &&
-         fits_a_list(inputs.asset_of(*last.clip)->path) &&
-         fits_a_list(inputs.asset_of(*next.clip)->path) &&
+  // A turn would be taken from the first of them for all: FFmpeg reads it as it opens the input.
+  return !a.is_turned && !b.is_turned && !a.codec.empty() && a.codec == b.codec &&
+         fits_a_file_list(inputs.asset_of(*last.clip)->path) &&
+         fits_a_file_list(inputs.asset_of(*next.clip)->path) &&
          frame_at(last.end_ms, fps) == frame_at(next.start_ms, fps) &&
          frame_at(next.start_ms, fps) < frame_at(next.end_ms, fps) &&
          look(*last.clip) == look(*next.clip);

@@ -440,8 +440,14 @@ bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatm
                       const SlottedClip& next, const VideoTreatment& next_treatment) {
   const PlannedClip& a = *last.planned;
   const PlannedClip& b = *next.planned;
-  return !a.source.facts.is_still && a.clip->asset_id == b.clip->asset_id &&
-         a.frame_for_frame == b.frame_for_frame &&
+  // Clips of files decoded to one size can be joined before their one chain, as a track that
+  // cuts between two cameras does.
+  const SourceFacts& from = a.source.facts;
+  const SourceFacts& to = b.source.facts;
+  const bool joinable = a.clip->asset_id == b.clip->asset_id ||
+                        (from.width > 0 && from.height > 0 && from.width == to.width &&
+                         from.height == to.height && !to.is_still);
+  return !a.source.facts.is_still && joinable && a.frame_for_frame == b.frame_for_frame &&
          last_treatment.placed_apart == next_treatment.placed_apart &&
          last.slot.first_frame + last.slot.frames == next.slot.first_frame &&
          (last_treatment.nodes == next_treatment.nodes ||
@@ -494,6 +500,21 @@ std::string build_still_sequence(const std::vector<SlottedClip>& sequence, const
   }
   const std::string processed = "v_proc_" + first.name;
   FilterChain placed = filters.chain();
+  // Stills of other sizes follow the first: each is fitted afresh, and one that keeps its
+  // proportions is padded to its box, so that every filter after these sees one size.
+  const auto scale = std::ranges::find(placed, "scale", &Filter::name);
+  if (scale != placed.end()) {
+    scale->options.push_back({"eval", "frame"});
+    if (!first.clip->layout && std::next(scale) != placed.end()) {
+      placed.insert(std::next(scale, 2), {"pad",
+                                          {{{}, fmt::format("{}", even_size(box.width))},
+                                           {{}, fmt::format("{}", even_size(box.height))},
+                                           {{}, "(ow-iw)/2"},
+                                           {{}, "(oh-ih)/2"},
+                                           {"color", "black@0.0"},
+                                           {"eval", "frame"}}});
+    }
+  }
   placed.push_back({"settb", {{{}, "AVTB"}}});
   placed.push_back({"setpts", {quoted("", fmt::format("({})/TB", balanced_sum(moments)))}});
   chain.add({{first.source.pad}, std::move(placed), {processed}});

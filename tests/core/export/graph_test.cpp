@@ -184,55 +184,68 @@ TEST_F(ExportGraphText, ADefaultTextIsDrawnOnce) {
 TEST_F(ExportGraphText, ClipsShareAnOpeningOnlyWhereFewFramesLieBetweenThem) {
   edit.add("video", "a.mp4", 0, 1000, 60000);
   edit.add("pip", "a.mp4", 1000, 1000, 62000);    // a second on, on another track
-  edit.add("video", "a.mp4", 2000, 1000, 65500);  // too far on
-  edit.add("video", "a.mp4", 3000, 1000, 61500);  // back
+  edit.add("video", "a.mp4", 2000, 1000, 65500);  // too far on: a stretch of its own
+  edit.add("video", "a.mp4", 3000, 1000, 61500);  // back: another
+  edit.add("pip", "a.mp4", 3500, 1000, 10000);    // shown at the same time: another opening
   edit.add("video", "b.ts", 4000, 1000, 30000);
-  edit.add("video", "b.ts", 5000, 1000, 35000);  // far on, but a new opening would start at 0
+  edit.add("video", "b.ts", 5000, 1000, 35000);  // far on, but a new stretch would start at 0
   environment.sources["b.ts"].seeks_exactly = false;
   const ClipPlan plan = must(plan_clips(edit.project, config, environment));
   std::vector<std::size_t> openings;
   for (const PlannedClip& planned : plan.clips) openings.push_back(planned.source.input);
-  EXPECT_THAT(openings, ElementsAre(0, 1, 2, 3, 3, 0));  // track by track
-  EXPECT_THAT(plan.inputs, ElementsAre(ExportInput{"a.mp4", 59, 5}, ExportInput{"a.mp4", 65, 3},
-                                       ExportInput{"a.mp4", 61, 3}, ExportInput{"b.ts", 0, 37}));
+  EXPECT_THAT(openings, ElementsAre(0, 0, 0, 2, 2, 0, 1));  // track by track
+  // After the file's first second, each stretch from a whole second before its in point, with
+  // room for the frames decoded from the keyframe before that.
+  ExportInput stretched{.path = "a.mp4", .read_seconds = 5 + 3 + 3};
+  stretched.stretches = {{0, 1, 31}, {59, 64, 35}, {65, 68, 33}, {61, 64, 3}};
+  EXPECT_THAT(plan.inputs,
+              ElementsAre(stretched, ExportInput{"a.mp4", 9, 3}, ExportInput{"b.ts", 0, 37}));
+  // Each clip's cut counts in the input's time, past the lead-in and the stretches before it.
+  EXPECT_DOUBLE_EQ(plan.clips[1].source.start_seconds, 31 + 35 + 0.5);
+  EXPECT_DOUBLE_EQ(plan.clips[2].source.start_seconds, 31 + 68 + 0.5);
 
   // Each part runs from where the last clip's ended, and the clip drops what lies before its own
   // stretch. Nothing goes to a sink, which FFmpeg would feed through the parts still to come.
   const ExportGraph built = must(build());
-  const FilterNode& dealt = making(built, "v_part_0_0");
-  EXPECT_THAT(dealt.inputs, ElementsAre("v_sar_0"));
-  EXPECT_THAT(dealt.outputs, ElementsAre("v_part_0_0", "v_part_0_1"));
-  EXPECT_EQ(option_of(filter_of(dealt, "segment"), "timestamps"), "1.008333");
-  const Filter& first = filter_of(making(built, "v_in_0_0"), "trim");
-  EXPECT_EQ(option_of(first, "start"), "0.008333");
-  EXPECT_EQ(option_of(first, "end"), "1.008333");
-  const Filter& second = filter_of(making(built, "v_in_0_1"), "trim");
+  const FilterNode& dealt = making(built, "v_part_2_0");
+  EXPECT_THAT(dealt.inputs, ElementsAre("v_sar_2"));
+  EXPECT_THAT(dealt.outputs, ElementsAre("v_part_2_0", "v_part_2_1"));
+  EXPECT_EQ(option_of(filter_of(dealt, "segment"), "timestamps"), "5.008333");
+  const Filter& first = filter_of(making(built, "v_in_2_0"), "trim");
+  EXPECT_EQ(option_of(first, "start"), "4.008333");
+  EXPECT_EQ(option_of(first, "end"), "5.008333");
+  const Filter& second = filter_of(making(built, "v_in_2_1"), "trim");
   EXPECT_EQ(option_of(second, "start"), "(none)");
-  EXPECT_EQ(option_of(second, "end"), "2.008333");
-  EXPECT_EQ(option_of(filter_of(making(built, "a_part_3_0"), "asegment"), "timestamps"),
+  EXPECT_EQ(option_of(second, "end"), "6.008333");
+  EXPECT_EQ(option_of(filter_of(making(built, "a_part_2_0"), "asegment"), "timestamps"),
             "31.000000");
-  EXPECT_EQ(option_of(filter_of(making(built, "a_in_3_1"), "atrim"), "start"), "35.000000");
+  EXPECT_EQ(option_of(filter_of(making(built, "a_in_2_1"), "atrim"), "start"), "35.000000");
   EXPECT_TRUE(filters_named(built, "nullsink").empty());
   EXPECT_TRUE(filters_named(built, "anullsink").empty());
   // The frame shown at a clip's start may lie a frame before its in point, a slow source's
   // where the rate is not known.
-  const FilterNode& clock = making(built, "v_sar_2");
-  EXPECT_THAT(option_of(filter_of(clock, "select"), ""), StartsWith("gte(t,0.400000)*"));
-  EXPECT_EQ(option_of(filter_of(clock, "fps"), "start_time"), "2.999999900");
-  EXPECT_EQ(option_of(filter_of(making(built, "a_seg_track-video_4"), "atrim"), "start"), "35.000");
+  const FilterNode& clock = making(built, "v_sar_0");
+  EXPECT_THAT(option_of(filter_of(clock, "select"), ""), HasSubstr("gte(t,99.400000)*"));
 }
 
-TEST_F(ExportGraphText, OnceOpeningsWouldKeepTooManyFramesClipsShareTheNearestOneBefore) {
+TEST_F(ExportGraphText, AFileReadAllOverIsReadInStretchesByAsManyOpeningsAsShowAtOnce) {
   for (std::uint64_t i = 0; i < 70; ++i) edit.add("video", "a.mp4", i * 1000, 1000, i * 10000);
-  // Sources of the canvas's size, or of an unknown one, may be opened 25 times; 4K ones 6 times.
-  for (const auto& [height, openings] : {std::pair{0U, 25U}, {1080U, 25U}, {2160U, 6U}}) {
-    environment.sources["a.mp4"] = {.width = height * 16 / 9, .height = height};
-    const auto inputs = must(build()).inputs;
-    ASSERT_EQ(inputs.size(), openings) << height;
-    // The last opening reads from its clip on to the end.
-    EXPECT_EQ(inputs.back().seek_seconds, (openings - 1) * 10 - 1) << height;
-    EXPECT_EQ(inputs.back().read_seconds, 700 - inputs.back().seek_seconds - 9 + 1) << height;
-  }
+  for (std::uint64_t i = 0; i < 7; ++i) edit.add("pip", "a.mp4", i * 10000, 500, i * 50000);
+  const auto inputs = must(build()).inputs;
+  ASSERT_EQ(inputs.size(), 2U);
+  // Each clip decodes from a whole second before its in point on to a second past its end.
+  ASSERT_EQ(inputs[0].stretches.size(), 71U);
+  EXPECT_EQ(inputs[0].stretches.back(), (InputStretch{689, 692, 3}));
+  EXPECT_EQ(inputs[0].read_seconds, 2 + 69 * 3);
+  ASSERT_EQ(inputs[1].stretches.size(), 8U);
+
+  // A name that FFmpeg's list of files would read otherwise opens the file again instead.
+  edit = {};
+  for (std::uint64_t i = 0; i < 3; ++i) edit.add("video", "a%41\n.mp4", i * 1000, 1000, i * 10000);
+  const auto apart = must(build()).inputs;
+  EXPECT_EQ(apart.size(), 3U);
+  EXPECT_TRUE(
+      std::ranges::all_of(apart, [](const ExportInput& in) { return in.stretches.empty(); }));
 }
 
 TEST_F(ExportGraphText, ClipsThatGoOnFrameForFrameWhereTheLastEndedShareOneOpening) {
@@ -256,7 +269,7 @@ TEST_F(ExportGraphText, APictureThatNeedsNoChangeIsWrittenAsDecoded) {
   const ExportGraph built = must(build());
   EXPECT_THAT(names_of(making(built, "v_seg_track-video_0")), ElementsAre("format"));
   EXPECT_THAT(names_of(making(built, "v_seg_track-video_1")), ElementsAre("format"));
-  EXPECT_THAT(making(built, "v_seg_track-video_1").inputs, ElementsAre("v_in_2_0"));
+  EXPECT_THAT(making(built, "v_seg_track-video_1").inputs, ElementsAre("v_in_0_1"));
   EXPECT_THAT(names_of(making(built, "v_seg_track-pip-1_0")),
               ElementsAre("scale", "format", "pad", "setsar"));
   for (const Filter& format : filters_named(built, "format")) {
@@ -314,13 +327,25 @@ TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {
   const Filter& adjusted = filter_of(making(built, "v_seg_track-pip-1_0"), "lutrgb");
   EXPECT_EQ(option_of(adjusted, "b"), "round(clip(val+51.000,0,255))");
   EXPECT_EQ(option_of(adjusted, "enable"), "between(n,1500,1529)");
-  // Frames are chosen once for each opening, before they are dealt out; the clip after the gap
-  // lies too far on in the file to share the first.
-  EXPECT_EQ(filters_named(built, "fps").size(), 2U);
+  // Frames are chosen once for each opening, before they are dealt out, also for the clip after
+  // the gap, which lies too far on in the file to share the first stretch.
+  EXPECT_EQ(filters_named(built, "fps").size(), 1U);
   // Stills are placed once and their one frame repeated.
   const std::vector<Filter> held = filters_named(built, "loop");
   ASSERT_EQ(held.size(), 2U);
   EXPECT_EQ(option_of(held[0], "loop"), "29");
+}
+
+TEST_F(ExportGraphText, CutsBetweenFilesOfOneSizeShareOneChain) {
+  environment.sources["a.mp4"] = environment.sources["b.mp4"] = {.width = 3840, .height = 2160};
+  environment.sources["small.mp4"] = {.width = 1280, .height = 720};
+  for (std::uint64_t i = 0; i < 6; ++i) {
+    edit.add("video", i % 2 == 0 ? "a.mp4" : "b.mp4", i * 1000, 1000, i * 20000);
+  }
+  edit.add("video", "small.mp4", 6000, 1000);
+  const ExportGraph built = must(build());
+  // The file of another size starts a chain of its own.
+  EXPECT_THAT(making(built, "v_run_track-video_0").inputs, testing::SizeIs(6));
 }
 
 TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShareOneChain) {
@@ -353,22 +378,26 @@ TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShar
 }
 
 TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
-  for (std::uint64_t i = 0; i < 4; ++i) {
+  for (std::uint64_t i = 0; i < 6; ++i) {
     const std::string photo = fmt::format("photo{}.jpg", i);
     environment.sources[photo] = {
-        .is_still = true, .width = 4000, .height = 3000, .pixel_format = "yuvj420p"};
+        .is_still = true, .width = 4000, .height = 3000, .codec = "mjpeg"};
     edit.add_silent("video", photo, i * 3000, 3000);
   }
+  environment.sources["photo1.jpg"].width = 3000;  // a portrait shot, of other pixels
+  environment.sources["photo1.jpg"].height = 4000;
   environment.sources["photo3.jpg"].is_turned = true;  // FFmpeg would turn them all like the first
+  environment.sources["photo5.jpg"].codec = "png";     // another decoder
   const ExportGraph built = must(build());
-  EXPECT_THAT(built.inputs,
-              ElementsAre(ExportInput{.path = "photo0.jpg",
-                                      .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
-                          ExportInput{"photo3.jpg"}));
+  EXPECT_THAT(
+      built.inputs,
+      ElementsAre(
+          ExportInput{.path = "photo0.jpg", .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
+          ExportInput{"photo3.jpg"}, ExportInput{"photo4.jpg"}, ExportInput{"photo5.jpg"}));
   // Each photo is due at the start of its slot, and stays there until the next one is.
   EXPECT_EQ(option_of(filter_of(making(built, "v_proc_track-video_0"), "setpts"), ""),
             "((eq(N,0)*-0.000333)+((eq(N,1)*2.999667)+(eq(N,2)*5.999667)))/TB");
-  EXPECT_EQ(filters_named(built, "loop").size(), 1U);
+  EXPECT_EQ(filters_named(built, "loop").size(), 3U);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {

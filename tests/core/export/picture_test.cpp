@@ -70,6 +70,16 @@ TEST_F(ExportPicture, CutsAreFrameExactWhetherOrNotTheContainerCanSeek) {
   }
 }
 
+TEST_F(ExportPicture, CutsBetweenFilesOfOneSizeAreFrameExact) {
+  const std::string a = numbered_video("a.mp4");
+  const std::string b = numbered_video("b.mkv");
+  edit.add_silent("video", a, 0, 300, 1200);
+  edit.add_silent("video", b, 300, 300, 6300);
+  edit.add_silent("video", a, 600, 200, 2500).speed = 2;
+  edit.add_silent("video", b, 800, 200, 100);
+  EXPECT_THAT(export_frame_numbers(), testing::ElementsAre(12, 13, 14, 63, 64, 65, 25, 27, 1, 2));
+}
+
 TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
   config.width = 1280;
   config.height = 720;
@@ -152,6 +162,35 @@ TEST_F(ExportPicture, StillsThatFollowEachOtherAreEachShownForTheirSlot) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_THAT(frames[i].centre(), looks_like(shown[i])) << "frame " << i;
   }
+}
+
+TEST_F(ExportPicture, PhotosOfDifferentSizesAndFormatsFollowingEachOtherAreEachFittedInTheirSlot) {
+  const auto photo = [&](const std::string& name, const std::string& source,
+                         const std::string& format) {
+    const std::filesystem::path path = sandbox / name;
+    ffmpeg({"-f", "lavfi", "-i", source, "-frames:v", "1", "-pix_fmt", format, path.string()});
+    return path.string();
+  };
+  // Wide, red beside green; tall, blue above white; square and grey.
+  edit.add_silent(
+      "video",
+      photo("wide.jpg", "color=s=64x32,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0", "yuvj420p"), 0,
+      100);
+  edit.add_silent(
+      "video",
+      photo("tall.jpg", "color=s=32x64,geq=r='255*gte(Y,32)':g='255*gte(Y,32)':b=255", "yuvj444p"),
+      100, 100);
+  edit.add_silent("video", photo("square.png", "color=c=gray:s=48x48", "rgb24"), 200, 100);
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), 3);
+  EXPECT_THAT(frames[0].at(40, 48), looks_like(red, 40));
+  EXPECT_THAT(frames[0].at(120, 48), looks_like(green, 40));
+  EXPECT_THAT(frames[0].at(80, 2), looks_like(black, 40));  // fitted 160 x 80
+  EXPECT_THAT(frames[1].at(80, 20), looks_like(blue, 40));
+  EXPECT_THAT(frames[1].at(80, 76), looks_like(white, 40));
+  EXPECT_THAT(frames[1].at(40, 48), looks_like(black, 40));  // fitted 48 x 96
+  EXPECT_THAT(frames[2].at(80, 48), looks_like(Rgb{128, 128, 128}, 40));
+  EXPECT_THAT(frames[2].at(20, 48), looks_like(black, 40));  // fitted 96 x 96
 }
 
 TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {

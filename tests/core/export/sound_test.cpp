@@ -40,6 +40,23 @@ TEST_F(ExportSound, ClipsPlayTheirStretchAtTheirPlaceAndSpeedWithoutChangingPitc
   EXPECT_NEAR(sound.level_at(1000, 2.6, 2.9), tone_db, 1.5);
 }
 
+TEST_F(ExportSound, ClipsFarApartInOneFileEachPlayTheirOwnStretch) {
+  // 300 Hz in the first ten seconds, 600 in the next ten, and so on.
+  const std::string song = recording("song.m4a", "0.1*sin(2*PI*300*(1+floor(t/10))*t)", 40);
+  edit.add("music", song, 0, 1000, 25000);
+  edit.add("music", song, 1000, 1000, 5000);   // back
+  edit.add("music", song, 2000, 1000, 19500);  // across a change
+  edit.add("music", song, 3000, 1000, 35000);
+  const Sound sound = export_sound();
+  EXPECT_NEAR(sound.seconds(), 4, 0.1);
+  EXPECT_NEAR(sound.level_at(900, 0.1, 0.9), tone_db, 1);
+  EXPECT_NEAR(sound.level_at(300, 1.1, 1.9), tone_db, 1);
+  EXPECT_NEAR(sound.level_at(600, 2.05, 2.45), tone_db, 1);
+  EXPECT_NEAR(sound.level_at(900, 2.55, 2.95), tone_db, 1);
+  EXPECT_LT(sound.level_at(900, 2.05, 2.45), silence_db);
+  EXPECT_NEAR(sound.level_at(1200, 3.1, 3.9), tone_db, 1);
+}
+
 TEST_F(ExportSound, ASplitLeavesNoGapOrClickInCompressedSound) {
   for (const char* name : {"song.mp3", "song.m4a"}) {
     const std::string song = recording(name, tone(500), 3);
