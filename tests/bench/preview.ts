@@ -1,16 +1,23 @@
 // The preview against a bare canvas in the same page that only draws the same 1080p video at the
-// same size, and the preview with picture settings against the same without them.
+// same size, and the preview with picture settings against the same without them; the preview of
+// an edit against plain video elements of its files, playing and seeking.
 import { linkSync, readFileSync } from "node:fs";
 import { setTimeout as sleep } from "node:timers/promises";
-import { DEFAULT_AUDIO_ADJUSTMENTS, DEFAULT_VIDEO_ADJUSTMENTS } from "../../ui/model/constants";
+import {
+  DEFAULT_AUDIO_ADJUSTMENTS,
+  DEFAULT_VIDEO_ADJUSTMENTS,
+  STATIC_TEXT_ASSET_ID,
+} from "../../ui/model/constants";
 import { sampleClip, sampleTrack as track } from "../../ui/model/samples";
-import type { KivoClip, KivoProject } from "../../ui/model/types";
+import { formatTimecode } from "../../ui/model/timecode";
+import type { ClipLayout, KivoClip, KivoProject, MediaFileResult } from "../../ui/model/types";
 import { App } from "../e2e/support/app";
 import { ffmpeg, makeAudio, makeVideo } from "../e2e/support/media";
 import { Inspector } from "../e2e/support/inspector";
 import { PLAY_PAUSE, Preview, projectOfFiles } from "../e2e/support/preview";
 import { waitFor } from "../e2e/support/system";
 import { clipBlock } from "../e2e/support/timeline";
+import { addPlainVideos, countPlainFrames, timeFieldSeek } from "./support/plainVideos";
 import { median, report } from "./support/report";
 
 type Seeker = "editor" | "bare";
@@ -130,6 +137,96 @@ async function timeSeeks(timesMs: number[], seekers: Seeker[]) {
 const scatteredTimes = (count: number) =>
   Array.from({ length: count }, (_, index) => ((index + 1) * 37_313) % VIDEO_MS);
 
+/** A file under a name of its own, for a plain element: see the bare canvas's video below. */
+async function plainUrl(path: string) {
+  const link = `${path}.plain${path.slice(path.lastIndexOf("."))}`;
+  linkSync(path, link);
+  return app.page.evaluate((file) => window.kivo.assetUrl(file), link);
+}
+
+/** Where the preview shows each of `layouts`, in the window. */
+async function screenRects(layouts: ClipLayout[]) {
+  const viewport = await preview.viewport();
+  return layouts.map(({ x, y, w, h }) => ({
+    x: viewport.x + x * viewport.w,
+    y: viewport.y + y * viewport.h,
+    w: w * viewport.w,
+    h: h * viewport.h,
+  }));
+}
+
+/**
+ * Two 1080p videos, one with a colour setting and one in a picture in picture, under a title:
+ * frames shown of each, by the editor, by a canvas that only draws them, and by plain elements.
+ */
+async function playingAgainstPlain(main: string, inset: string) {
+  const FULL = { x: 0, y: 0, w: 1, h: 1 };
+  const INSET = { x: 0.55, y: 0.55, w: 0.4, h: 0.4 };
+  const lengthMs = 60_000;
+  const video_adjustments = { ...DEFAULT_VIDEO_ADJUSTMENTS, saturation: 140 };
+  const title = sampleClip("title", 0, lengthMs, {
+    asset_id: STATIC_TEXT_ASSET_ID,
+    content: "City at night",
+    layout: { x: 0.2, y: 0.1, w: 0.6, h: 0.2, fontSize: 150 },
+  });
+  await openEditor(
+    projectOfFiles(
+      track("video", [
+        sampleClip("main", 0, lengthMs, { asset_id: main, layout: FULL, video_adjustments }),
+      ]),
+      track("pip", [sampleClip("inset", 0, lengthMs, { asset_id: inset, layout: INSET })]),
+      track("text", [title]),
+    ),
+  );
+  const [fullRect, insetRect] = await screenRects([FULL, INSET]);
+  await app.page.evaluate(addPlainVideos, [
+    { url: await plainUrl(main), rect: fullRect! },
+    { url: await plainUrl(inset), rect: insetRect! },
+  ]);
+  await settle();
+  const plain = () => app.page.evaluate(countPlainFrames, PLAY_MS, false);
+  const canvas = () => app.page.evaluate(countPlainFrames, PLAY_MS, true);
+  report(
+    "editing: playing / plain videos",
+    await frameRateRatio(plain, () => frameRate(PLAY_PAUSE, 2)),
+    {
+      atLeast: 0.8,
+    },
+  );
+  report(
+    "editing: a canvas that only draws them / plain videos",
+    await frameRateRatio(plain, canvas),
+  );
+}
+
+/**
+ * Seeks from the time field in a clip of each kind of file, against a plain element of the file
+ * that the preview shows seeking to the same times.
+ */
+async function seeksAgainstPlain(kinds: { name: string; file: string; shown: string }[]) {
+  const clipMs = 20_000;
+  for (const { name, file, shown } of kinds) {
+    const clip = sampleClip("clip", 0, clipMs, { asset_id: file, layout: FULL_FRAME });
+    await openEditor(projectOfFiles(track("video", [clip])));
+    const [rect] = await screenRects([FULL_FRAME]);
+    await app.page.evaluate(addPlainVideos, [{ url: await plainUrl(shown), rect: rect! }]);
+    await settle();
+    const [editorMs, plainMs]: [number[], number[]] = [[], []];
+    for (let index = 1; index <= 9; index++) {
+      const timeMs = 500 + ((index * 7_919) % (clipMs - 1000));
+      const seek = { plainIndex: 0, plainMs: timeMs, timecode: formatTimecode(timeMs, 30) };
+      const took = await app.page.evaluate(timeFieldSeek, seek);
+      editorMs.push(took.editorMs);
+      plainMs.push(took.plainMs);
+    }
+    report(`seek in ${name}: plain element`, median(plainMs), { unit: "ms" });
+    report(`seek in ${name} from the time field / plain`, median(editorMs) / median(plainMs), {
+      atMost: 2,
+    });
+  }
+}
+
+const FULL_FRAME = { x: 0, y: 0, w: 1, h: 1 };
 const app = await App.launch({ maximized: true });
 const preview = new Preview(app);
 const inspector = new Inspector(app);
@@ -278,6 +375,38 @@ try {
   const layerIds = ["layer-0", "layer-1", "layer-2"];
   const adjustedLayers = await toggled(stackedOf({ video_adjustments }), layerIds, 3);
   report("three layers with three picture settings / without", adjustedLayers, { atLeast: 0.7 });
+
+  // As cameras and phones write them, with sound.
+  const camera = async (name: string, source: string, seconds: number, args: string) => {
+    const input = ["-f", "lavfi", "-i", source, "-f", "lavfi", "-i", "sine=440"];
+    const path = app.path(name);
+    await ffmpeg(...input, "-pix_fmt", "yuv420p", "-t", seconds, ...args.split(" "), path);
+    return path;
+  };
+  const h264 = "-c:v libx264 -preset veryfast -g 60 -c:a aac";
+  const city = "testsrc2=s=1920x1080:r=30";
+  await playingAgainstPlain(
+    await camera("main.mp4", city, 60, h264),
+    await camera("inset.mp4", "testsrc=s=1920x1080:r=30", 60, h264),
+  );
+  const phone = `${city},setpts='(N/30+0.012*sin(N*1.7))/TB'`;
+  const hevc = "-c:v libx265 -preset ultrafast -tag:v hvc1 -x265-params log-level=error -c:a aac";
+  const mts = "-c:v libx264 -preset veryfast -c:a ac3 -f mpegts";
+  const camera264 = await camera("camera.mp4", city, 21, h264);
+  const phone264 = await camera("phone.mp4", phone, 21, `${h264} -fps_mode vfr`);
+  const camera265 = await camera("camera.mov", city, 21, hevc);
+  const cameraTs = await camera("camera.mts", "testsrc2=s=1920x1080:r=50", 21, mts);
+  const copy = (inputPath: string) => app.invoke<string>("ffmpeg_make_preview_copy", { inputPath });
+  const reversed = await app.invoke<MediaFileResult>("ffmpeg_reverse_video", {
+    inputPath: camera264,
+  });
+  await seeksAgainstPlain([
+    { name: "H.264", file: camera264, shown: camera264 },
+    { name: "variable frame rate", file: phone264, shown: phone264 },
+    { name: "an HEVC copy", file: camera265, shown: await copy(camera265) },
+    { name: "an MPEG-TS copy", file: cameraTs, shown: await copy(cameraTs) },
+    { name: "a reversed clip", file: reversed.path, shown: reversed.path },
+  ]);
 
   const cuts = Array.from({ length: VIDEO_MS / 5000 }, (_, index) => shot(index * 5000, 5000));
   await openEditor(projectOfFiles(track("video", cuts)));

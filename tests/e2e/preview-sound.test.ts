@@ -135,3 +135,43 @@ test("a reverb fills the gaps, is set up once, and is gone with its clip", async
     .poll(listen)
     .toSatisfy(({ level, silence }) => level > 0.3 && silence > 0.85, "dry clicks");
 });
+
+test("a video whose seeks take longer than the drift it may have still sounds after a seek", async () => {
+  // A busy machine: every seek of a media element takes 0.8 s, while the clock runs on.
+  const { identifier } = await app.page.evaluateOnNewDocument(() => {
+    const currentTime = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, "currentTime")!;
+    const seeking = Object.getOwnPropertyDescriptor(HTMLMediaElement.prototype, "seeking")!;
+    const pending = new WeakMap<HTMLMediaElement, number>();
+    Object.defineProperties(HTMLMediaElement.prototype, {
+      currentTime: {
+        ...currentTime,
+        set(this: HTMLMediaElement, seconds: number) {
+          clearTimeout(pending.get(this));
+          pending.set(
+            this,
+            window.setTimeout(() => {
+              pending.delete(this);
+              currentTime.set!.call(this, seconds);
+            }, 800),
+          );
+        },
+      },
+      seeking: {
+        ...seeking,
+        get(this: HTMLMediaElement) {
+          return pending.has(this) || seeking.get!.call(this);
+        },
+      },
+    });
+  });
+  try {
+    await preview.open(projectOfFiles(track("video", [clip(files.video, 0)])));
+    await app.click(PLAY_PAUSE);
+    await expectLevel(1);
+    await preview.seek(CLIP_MS / 2);
+    await expectLevel(1, "after the seek");
+  } finally {
+    await app.click(PLAY_PAUSE);
+    await app.page.removeScriptToEvaluateOnNewDocument(identifier);
+  }
+});

@@ -20,6 +20,8 @@ const STILL_TOLERANCE_S = 0.0005;
  * they mean. The nudge also makes an element at 0 seek, which it must do to show a picture.
  */
 const FRAME_NUDGE_MS = 1;
+/** The most that a running element is sent ahead of the clock, in seconds of real time. */
+const MAX_SEEK_LEAD_S = 3;
 
 const clampMediaPlaybackRate = (rate: number) => clamp(rate, 0.0625, 16);
 
@@ -33,6 +35,10 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
   protected readonly gainNode: GainNode;
   /** Where the element was last sent, until it runs on from there. */
   private heldAtS: number | null = null;
+  /** When the pending seek began, by the page's clock. */
+  private seekStartMs: number | null = null;
+  /** How long the element's last seek took: the clock runs on meanwhile. */
+  private lastSeekMs = 0;
 
   constructor(
     readonly element: Element,
@@ -41,6 +47,10 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
   ) {
     element.preload = "auto";
     element.addEventListener("error", () => this.cannotShow());
+    element.addEventListener("seeked", () => {
+      if (this.seekStartMs !== null) this.lastSeekMs = performance.now() - this.seekStartMs;
+      this.seekStartMs = null;
+    });
     this.sourceNode = audioCtx.createMediaElementSource(element);
     this.gainNode = audioCtx.createGain();
     this.gainNode.connect(output);
@@ -102,6 +112,7 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
   }
 
   protected seekTo(positionS: number) {
+    this.seekStartMs = performance.now();
     this.element.currentTime = positionS;
   }
 
@@ -119,7 +130,18 @@ export abstract class MediaLayer<Element extends HTMLMediaElement> implements Sl
     // A clip may outlast its source. The element then stays on its last frame: started again, it
     // would jump to the beginning.
     const reachableS = Math.min(targetS, element.duration);
-    if (Math.abs(element.currentTime - reachableS) > toleranceS) this.seekTo(reachableS);
-    else if (element.paused && !element.ended) element.play().catch(() => undefined);
+    if (Math.abs(element.currentTime - reachableS) > toleranceS) {
+      // Sent where the clock will be once the seek is done. Sent where the clock is, an element
+      // whose seeks take longer than the tolerance would chase it for good, and never play.
+      const leadS = Math.min(this.lastSeekMs / 1000, MAX_SEEK_LEAD_S) * element.playbackRate;
+      this.seekTo(Math.min(targetS + leadS, element.duration));
+    } else if (element.paused && !element.ended) {
+      element.play().catch((error: unknown) => {
+        // A pause or a new source cuts a start short, which is no refusal.
+        if (!(error instanceof DOMException && error.name === "AbortError")) {
+          console.warn("[PlaybackEngine] A media element refused to play:", error);
+        }
+      });
+    }
   }
 }
