@@ -1,7 +1,9 @@
+import { existsSync } from "node:fs";
 import { expect, test } from "vitest";
 import { findClip } from "../../ui/model/project";
+import { sampleClip, sampleProject, sampleTrack } from "../../ui/model/samples";
 import type { KivoProject } from "../../ui/model/types";
-import { savedProject } from "./support/editor";
+import type { App } from "./support/app";
 import { sharedApp } from "./support/fixture";
 import { Inspector } from "./support/inspector";
 import { boxWidth, titleTrack as title, watchPauses, wordsOfLength } from "./support/longText";
@@ -20,6 +22,38 @@ const SHORT = LONG.slice(0, 999);
 const MOMENT_MS = 1500;
 
 const largest = (values: number[]) => values.reduce((most, value) => Math.max(most, value));
+
+/** Saves the project as, expects the refusal, and gives the project that the page sent. */
+async function refusedSave(app: App) {
+  await app.page.evaluate(() => {
+    const { invoke } = window.kivo;
+    window.kivo = {
+      ...window.kivo,
+      invoke: <Result>(name: string, args?: object) => {
+        if (name === "project_save_as") {
+          (window as { sentProject?: string }).sentProject = (
+            args as { projectJson: string }
+          ).projectJson;
+        }
+        return invoke<Result>(name, args);
+      },
+    };
+  });
+  await app.click(".top-bar ::-p-text(Save As)");
+  await app.saveAs(app.path("long-saved.kivo.json"));
+  await app.page.waitForSelector(
+    "::-p-xpath(//*[contains(@class, 'error-banner')][contains(., 'The project is too large to save')])",
+  );
+  expect(existsSync(app.path("long-saved.kivo.json"))).toBe(false);
+  // Only the two titles' layouts cross over, not the whole text.
+  const layouts = await app.page.evaluate(() => {
+    const sent = JSON.parse((window as { sentProject?: string }).sentProject!) as KivoProject;
+    const clips = sent.timeline.tracks.flatMap((track) => track.clips);
+    return clips.map(({ id, layout }) => ({ id, layout }));
+  });
+  const clips = layouts.map(({ id, layout }) => sampleClip(id, 0, 3000, { layout }));
+  return sampleProject(sampleTrack("text", clips));
+}
 
 const xOffsets = (project: KivoProject, clipId: string) =>
   findClip(project, clipId)!.clip.layout!.charXOffsetsRef!;
@@ -60,7 +94,9 @@ test("a title of a million characters opens and is typed in while the page answe
   await expect.poll(() => boxWidth(app, 1), { timeout: 120_000 }).toBeGreaterThan(typed);
   await app.screenshot("/tmp/kivo-long-title.png");
 
-  const saved = await savedProject(app);
+  // Measured, the title makes the project larger than a project file may be: the save is refused,
+  // and the project that the page would have written is checked instead.
+  const saved = await refusedSave(app);
   const [line, ...more] = xOffsets(saved, "long");
   expect(more).toEqual([]);
   expect(line).toHaveLength(LONG.length + 2);
