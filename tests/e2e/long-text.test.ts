@@ -92,7 +92,6 @@ test("a title of a million characters opens and is typed in while the page answe
   await app.resize(800, 600);
   await app.maximize();
   await expect.poll(() => boxWidth(app, 1), { timeout: 120_000 }).toBeGreaterThan(typed);
-  await app.screenshot("/tmp/kivo-long-title.png");
 
   // Measured, the title makes the project larger than a project file may be: the save is refused,
   // and the project that the page would have written is checked instead.
