@@ -114,6 +114,7 @@ Result<PreparedExport> prepare_export(const KivoProject& project, const ExportCo
   if (const auto font = installed_subtitle_font()) {
     environment.subtitle_font = *font;
     environment.subtitle_metrics = metrics_of_font(font->file);
+    environment.subtitle_advances = read_font_advances(font->file).value_or(FontAdvances{});
   }
   environment.subtitle_path = unused_temp_file(*folder, "temp_subtitles", ".ass");
 

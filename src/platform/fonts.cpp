@@ -8,6 +8,8 @@
 #include <map>
 #include <optional>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 
 #include <fontconfig/fontconfig.h>
 
@@ -77,17 +79,22 @@ constexpr std::uint64_t largest_font_bytes = 256ULL << 20;
 constexpr std::uint32_t most_tables = 256;
 
 /// What the checks and the metrics read of a font file: its table directory and three tables,
-/// never the rest, which holds the glyphs.
+/// and for the advances two more, never the rest, which holds the glyphs.
 struct FontTables {
   std::string head;
   std::string hhea;
   std::string os2;
+  std::string cmap;
+  std::string hmtx;
 };
+
+/// Far beyond the character map and the metrics of any font, CJK collections included.
+constexpr std::uint64_t largest_advance_table = 16ULL << 20;
 
 /// The tables that a font must have to be drawn at all.
 constexpr std::array required_tables{"cmap", "head", "hhea", "hmtx", "maxp"};
 
-Result<FontTables> read_font_tables(const std::filesystem::path& path) {
+Result<FontTables> read_font_tables(const std::filesystem::path& path, bool with_advances = false) {
   const auto file = open_plain_file(path);
   if (!file) return fail(file.error());
   const auto size = size_in_bytes(path).value_or(0);
@@ -138,6 +145,12 @@ Result<FontTables> read_font_tables(const std::filesystem::path& path) {
     if (!bytes) return fail(bytes.error());
     *into = std::move(*bytes);
   }
+  for (auto [into, tag] : {std::pair(&read.cmap, "cmap"), std::pair(&read.hmtx, "hmtx")}) {
+    if (!with_advances) break;
+    auto bytes = table(tag, largest_advance_table);
+    if (!bytes) return fail(bytes.error());
+    *into = std::move(*bytes);
+  }
   constexpr std::uint32_t head_magic = 0x5F0F3CF5;
   const std::uint32_t em = read_be(read.head, 18, 2);
   if (read_be(read.head, 12, 4) != head_magic || em < 16 || em > 16384 || read.hhea.size() < 8) {
@@ -169,6 +182,74 @@ FontMetrics metrics_of(const FontTables& tables) {
     }
   }
   return FontMetrics{ascent / em, descent / em, cell_ascent / em, cell_descent / em};
+}
+
+/// Every character of the map, with its glyph; the Unicode subtables only, the full one first.
+std::map<char32_t, std::uint32_t> glyphs_of(std::string_view cmap) {
+  constexpr char32_t last_character = 0x10FFFF;
+  std::map<char32_t, std::uint32_t> glyphs;
+  std::size_t best = 0;
+  int best_rank = 0;
+  for (std::uint32_t i = 0, count = read_be(cmap, 2, 2); i < count; ++i) {
+    const std::size_t record = 4 + 8 * std::size_t{i};
+    const std::uint32_t platform = read_be(cmap, record, 2);
+    const std::uint32_t encoding = read_be(cmap, record + 2, 2);
+    const std::size_t at = read_be(cmap, record + 4, 4);
+    const std::uint32_t format = read_be(cmap, at, 2);
+    const bool unicode = platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10));
+    const int rank = !unicode ? 0 : format == 12 ? 2 : format == 4 ? 1 : 0;
+    if (rank > best_rank) std::tie(best, best_rank) = std::pair(at, rank);
+  }
+  // A damaged map could name the same characters over and over.
+  std::size_t visited = 0;
+  constexpr std::size_t most_visits = 2 * (last_character + 1);
+  if (best_rank == 2) {
+    for (std::uint32_t g = 0, groups = read_be(cmap, best + 12, 4); g < groups; ++g) {
+      const std::size_t group = best + 16 + 12 * std::size_t{g};
+      if (group + 12 > cmap.size()) break;
+      const char32_t first = read_be(cmap, group, 4);
+      const char32_t last = std::min<char32_t>(read_be(cmap, group + 4, 4), last_character);
+      const std::uint32_t glyph = read_be(cmap, group + 8, 4);
+      for (char32_t c = first; c <= last && visited < most_visits; ++c, ++visited) {
+        glyphs.emplace(c, glyph + (c - first));
+      }
+    }
+  } else if (best_rank == 1) {
+    const std::size_t segments = read_be(cmap, best + 6, 2) / 2;
+    const std::size_t ends = best + 14;
+    const std::size_t starts = ends + 2 * segments + 2;
+    const std::size_t deltas = starts + 2 * segments;
+    const std::size_t range_offsets = deltas + 2 * segments;
+    for (std::size_t s = 0; s < segments; ++s) {
+      const std::uint32_t first = read_be(cmap, starts + 2 * s, 2);
+      const std::uint32_t last = read_be(cmap, ends + 2 * s, 2);
+      const std::uint32_t delta = read_be(cmap, deltas + 2 * s, 2);
+      const std::size_t range_offset_at = range_offsets + 2 * s;
+      const std::uint32_t range_offset = read_be(cmap, range_offset_at, 2);
+      for (std::uint32_t c = first; c <= last && c != 0xFFFF && visited < most_visits;
+           ++c, ++visited) {
+        std::uint32_t glyph = c;
+        if (range_offset != 0) {
+          glyph = read_be(cmap, range_offset_at + range_offset + 2 * (c - first), 2);
+          if (glyph == 0) continue;
+        }
+        glyphs.emplace(c, (glyph + delta) & 0xFFFF);
+      }
+    }
+  }
+  return glyphs;
+}
+
+FontAdvances advances_of(const FontTables& tables) {
+  const double em = read_be(tables.head, 18, 2);
+  const std::uint32_t metrics = read_be(tables.hhea, 34, 2);
+  std::unordered_map<char32_t, double> ems;
+  for (const auto& [c, glyph] : glyphs_of(tables.cmap)) {
+    const std::uint32_t entry = std::min(glyph, metrics == 0 ? 0 : metrics - 1);
+    if (metrics == 0 || 4 * std::size_t{entry} + 2 > tables.hmtx.size()) continue;
+    ems.emplace(c, read_be(tables.hmtx, 4 * std::size_t{entry}, 2) / em);
+  }
+  return FontAdvances(std::move(ems));
 }
 
 Result<InstalledFont> find_default_font() {
@@ -206,6 +287,16 @@ Result<void> check_font_file(const std::filesystem::path& file) {
 
 Result<FontMetrics> read_font_metrics(const std::filesystem::path& file) {
   return read_font_tables(file).map(metrics_of);
+}
+
+Result<FontAdvances> read_font_advances(const std::filesystem::path& file) {
+  return read_font_tables(file, true).map(advances_of);
+}
+
+std::optional<double> FontAdvances::of(char32_t c) const {
+  const auto found = ems_.find(c);
+  if (found == ems_.end()) return std::nullopt;
+  return found->second;
 }
 
 Result<std::filesystem::path> resolve_font_file(std::string_view stored_path) {

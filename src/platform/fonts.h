@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/result.h"
 
@@ -42,6 +45,18 @@ struct FontMetrics {
   double cell_descent = 0;
 };
 
+/// How far each character of a font moves the pen, in ems, as set without kerning.
+class FontAdvances {
+ public:
+  FontAdvances() = default;
+  explicit FontAdvances(std::unordered_map<char32_t, double> ems) : ems_(std::move(ems)) {}
+  /// Nothing for a character that the font lacks.
+  std::optional<double> of(char32_t c) const;
+
+ private:
+  std::unordered_map<char32_t, double> ems_;
+};
+
 /// Whether the file is a TrueType or OpenType font or collection that can be drawn with, judged
 /// by its header and table directory; fails with the reason.
 Result<void> check_font_file(const std::filesystem::path& file);
@@ -49,6 +64,9 @@ Result<void> check_font_file(const std::filesystem::path& file);
 /// From the font's own tables; the first face of a collection. Reads only those tables, and
 /// fails as `check_font_file` does.
 Result<FontMetrics> read_font_metrics(const std::filesystem::path& file);
+
+/// From the font's character map and horizontal metrics; fails as `read_font_metrics` does.
+Result<FontAdvances> read_font_advances(const std::filesystem::path& file);
 
 /// The file to draw with for a stored font path. The default font's two paths, in any case and
 /// with either kind of slash, give the installed font's files; any other path is itself.

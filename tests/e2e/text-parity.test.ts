@@ -49,7 +49,15 @@ const TITLES: TitleCase[] = [
   ["a size of 0, which is the default", "Kivo jig", null, { fontSize: 0 }],
 ];
 
-const CUES = ["A cue at the foot", "Two lines\nof a cue", "Ägypten, jig 中文"];
+const WRAPPED =
+  "A line of a cue too long for the frame, which the page wraps onto a second line of words";
+const CUES = [
+  "A cue at the foot",
+  "Two lines\nof a cue",
+  "Ägypten, jig 中文",
+  WRAPPED,
+  `Above a wrapped line\n${WRAPPED}`,
+];
 
 /** What a case shows, and where its cases start on the one timeline. */
 function parityProject(fonts: Record<FontKey, ImportedFontInfo>): KivoProject {

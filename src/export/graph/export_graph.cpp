@@ -202,8 +202,12 @@ Result<ExportGraph> build_export_filter_graph(const KivoProject& project,
 
   ExportGraph result;
   if (!cues.empty()) {
-    const SubtitleFrame frame{canvas.width, canvas.height, canvas.fps,
-                              environment.subtitle_font.family, environment.subtitle_metrics};
+    const SubtitleFrame frame{canvas.width,
+                              canvas.height,
+                              canvas.fps,
+                              environment.subtitle_font.family,
+                              environment.subtitle_metrics,
+                              environment.subtitle_advances};
     result.subtitles = format_subtitles(std::move(cues), frame);
     burn_in_subtitles(environment.subtitle_path, draft);
   }

@@ -65,6 +65,7 @@ struct ExportEnvironment {
   FontFace subtitle_font{.family = "Arial"};
   FontMetrics subtitle_metrics{
       .ascent = 0.905, .descent = 0.212, .cell_ascent = 0.905, .cell_descent = 0.212};
+  FontAdvances subtitle_advances;
   /// Where the caller will write `ExportGraph::subtitles`.
   std::string subtitle_path;
 };

@@ -23,6 +23,7 @@ struct SubtitleFrame {
   double fps = 0;
   std::string family;
   FontMetrics metrics;
+  FontAdvances advances;
 };
 
 /// Appends a subtitle clip's cues, cut to the clip's window.

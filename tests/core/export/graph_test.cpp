@@ -10,6 +10,7 @@
 #include "export/graph/clip_plan.h"
 #include "export/graph/export_graph.h"
 #include "export/graph/layer.h"
+#include "export/graph/subtitles.h"
 #include "export/graph/text_font.h"
 #include "export/graph/text_placement.h"
 #include "support/results.h"
@@ -464,6 +465,54 @@ TEST_F(ExportGraphText, CuesAreCutToTheirClipSortedStablyAndTimedToTheirFrames) 
   const FilterNode& burnt = making(built, "v_sub_final");
   EXPECT_THAT(burnt.inputs, ElementsAre("v_base"));
   EXPECT_EQ(option_of(filter_of(burnt, "ass"), ""), "/tmp/cues.ass");
+}
+
+TEST(ExportSubtitles, LongLinesBreakWhereThePageBreaksThemAndPushTheLinesAboveUp) {
+  // Every character an em wide, in a frame 36 ems wide within its margins.
+  std::unordered_map<char32_t, double> ems;
+  for (const char32_t c : std::u32string_view(U" -abcdekluwnoxyz\u4E00\u3002")) ems[c] = 1;
+  const SubtitleFrame frame{
+      400, 200, 25, "Arial", ExportEnvironment{}.subtitle_metrics, FontAdvances(std::move(ems))};
+  const auto lines_of = [&](const std::string& text) {
+    const std::string script = format_subtitles({{0, 1000, text}}, frame);
+    const std::regex fill(R"(Dialogue: 1,[^,]+,[^,]+,.*\\pos\(200\.0,([\d.]+)\).*\}(.*))");
+    std::vector<std::pair<double, std::string>> lines;
+    for (const std::string_view line : split(script, '\n')) {
+      std::match_results<std::string_view::const_iterator> found;
+      if (std::regex_match(line.begin(), line.end(), found, fill)) {
+        lines.emplace_back(std::stod(found[1].str()), found[2].str());
+      }
+    }
+    return lines;
+  };
+  const auto texts_of = [&](const std::string& text) {
+    std::vector<std::string> texts;
+    for (const auto& line : lines_of(text)) texts.push_back(line.second);
+    return texts;
+  };
+  const std::string a(10, 'a');
+  const std::string b(10, 'b');
+  const std::string c(10, 'c');
+  const std::string d(10, 'd');
+  const std::string ideographs = std::string("\u4E00").append("\u4E00");
+  std::string wide;
+  for (int i = 0; i < 18; ++i) wide += ideographs;
+  EXPECT_THAT(texts_of(a + " " + b + " " + c + " " + d), ElementsAre(a + " " + b + " " + c, d));
+  EXPECT_THAT(texts_of(std::string(17, 'x') + " " + std::string(18, 'y')), testing::SizeIs(1));
+  EXPECT_THAT(texts_of(std::string(40, 'z') + " end"), ElementsAre(std::string(40, 'z'), "end"));
+  EXPECT_THAT(texts_of(std::string(30, 'a') + " well-known"),
+              ElementsAre(std::string(30, 'a') + " well-", "known"));
+  EXPECT_THAT(texts_of(std::string(34, 'a') + " -50"), ElementsAre(std::string(34, 'a'), "-50"));
+  // Ideographs break anywhere, but a full stop stays with the one before it.
+  EXPECT_THAT(texts_of(wide + "\u4E00\u4E00"), ElementsAre(wide, ideographs));
+  EXPECT_THAT(texts_of(wide + "\u3002"),
+              ElementsAre(wide.substr(0, wide.size() - 3), "\u4E00\u3002"));
+
+  const auto placed = lines_of("Top\n" + a + " " + b + " " + c + " " + d);
+  ASSERT_EQ(placed.size(), 3U);
+  EXPECT_EQ(placed[0].second, "Top");
+  EXPECT_EQ(placed[1].first - placed[0].first, placed[2].first - placed[1].first);
+  EXPECT_EQ(placed[2].first, lines_of("Top")[0].first);
 }
 
 TEST(ExportTempo, ASpeedIsSplitIntoFactorsFromHalfToDouble) {

@@ -33,5 +33,18 @@ TEST(Fonts, MetricsAreReadFromTheFontsOwnTablesAndADamagedFileHasNone) {
   EXPECT_FALSE(read_font_metrics(sandbox.write("cut.otf", whole.substr(0, 300))));
 }
 
+TEST(Fonts, AdvancesAreReadByCharacterFromTheCharacterMap) {
+  // In a face like Arial's, an "m" is as wide as three "i"s, and a space is a quarter of an em.
+  const FontAdvances arial = must(read_font_advances(must(installed_subtitle_font()).file));
+  EXPECT_NEAR(arial.of('m').value_or(0) / arial.of('i').value_or(1), 3.75, 0.1);
+  EXPECT_NEAR(arial.of(' ').value_or(0), 0.278, 0.01);
+  EXPECT_FALSE(arial.of(U'\u4E00'));
+  // Ideographs are an em wide; the CJK font maps them through its full table.
+  const FontAdvances cjk = must(read_font_advances(must(installed_default_font()).regular.file));
+  EXPECT_DOUBLE_EQ(cjk.of(U'\u4E2D').value_or(0), 1);
+  const Sandbox sandbox;
+  EXPECT_FALSE(read_font_advances(sandbox.write("font.ttf", "not a font at all")));
+}
+
 }  // namespace
 }  // namespace kivo::test
