@@ -32,7 +32,7 @@ const INSET = { x: 0.45, y: 0.2, w: 0.4, h: 0.5 };
 const CASE_MS = 200;
 const CASE_FRAMES = 6;
 
-const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, SQUARE_SD, RIPPLES, GLOW, SCENE] = [
+const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, SQUARE_SD, RIPPLES, GLOW, SCENE, FULL_RANGE_HD] = [
   "tagged.mp4",
   "untagged-hd.mp4",
   "untagged-sd.mp4",
@@ -41,7 +41,18 @@ const [VIDEO, UNTAGGED_HD, UNTAGGED_SD, PHONE, SQUARE_SD, RIPPLES, GLOW, SCENE] 
   "ripples.png",
   "glow.png",
   "scene.mp4",
-].map((name) => app.path(name)) as [string, string, string, string, string, string, string, string];
+  "full-range-hd.mp4",
+].map((name) => app.path(name)) as [
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+  string,
+];
 
 /** Smooth, without symmetry, from dark to bright, and plainly different in every frame. */
 const WAVES =
@@ -50,8 +61,9 @@ const WAVES =
 
 const BT709 = ["-colorspace", "bt709", "-color_primaries", "bt709", "-color_trc", "bt709"];
 
-function makeWaves(path: string, size: string, tags: string[] = []) {
-  const scale = `scale=${size}:out_color_matrix=bt709,format=yuv420p`;
+function makeWaves(path: string, size: string, tags: string[] = [], format = "yuv420p") {
+  const matrix = format === "yuvj420p" ? "bt601:out_range=full" : "bt709";
+  const scale = `scale=${size}:out_color_matrix=${matrix},format=${format}`;
   const encoding = ["-preset", "ultrafast", "-crf", 12, "-g", 15, ...tags];
   return ffmpeg("-f", "lavfi", "-i", WAVES, "-vf", scale, ...encoding, path);
 }
@@ -87,6 +99,8 @@ beforeAll(async () => {
     makeScene(SCENE),
     makeWaves(UNTAGGED_HD, "1280:720"),
     makeWaves(UNTAGGED_SD, "640:480"),
+    // As a phone may write it: at full range, coded as a photo is, and saying nothing of it.
+    makeWaves(FULL_RANGE_HD, "1280:720", [], "yuvj420p"),
     // As large as the export: the preview sharpens a source's pixels, the export its own.
     makeImage(RIPPLES, "color=s=640x360,format=gray,geq='128+24*sin(0.8*X)'"),
     makeImage(GLOW, "color=s=64x36,format=gbrap,geq=r=250:g=220:b=40:a='clip(8*X-120,0,255)'"),
@@ -135,6 +149,7 @@ const LANDSCAPE_CASES: PictureCase[] = [
   ["sharpness", { asset_id: RIPPLES, ...adjusted({ sharpness: 200 }) }],
   ["HD video without colour tags", { asset_id: UNTAGGED_HD, in_ms: 1000 }],
   ["SD video without colour tags", { asset_id: UNTAGGED_SD, in_ms: 1100 }],
+  ["full-range HD video without colour tags", { asset_id: FULL_RANGE_HD, in_ms: 1300 }],
   ["a rotated phone video", { asset_id: PHONE, ...placed({ x: 0.35, w: 0.3 }) }],
   // As a file from elsewhere may have them: the editor gives every picture clip a layout.
   ["a clip without a layout", { asset_id: SQUARE_SD, in_ms: 1200, layout: undefined }],

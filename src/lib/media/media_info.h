@@ -20,7 +20,8 @@ struct MediaStreamInfo {
   std::optional<std::uint32_t> channels;
   /// For the core's own use; not sent to the page.
   std::optional<std::string> pixel_format;
-  /// Likewise: 720 lines or more as stored, and no word on how the colours are coded.
+  /// Likewise: 720 lines or more as stored, not at full range, and no word on how the colours
+  /// are coded.
   bool is_untagged_hd = false;
   /// Likewise: said to be coded in BT.709, and not at full range.
   bool is_bt709 = false;

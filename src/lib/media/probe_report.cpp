@@ -58,8 +58,11 @@ MediaStreamInfo read_stream(const json::Value& stream) {
       .pixel_format = stream["pix_fmt"].as<std::string>(),
   };
   const std::string colour_space = stream["color_space"].as<std::string>().value_or("unknown");
-  info.is_untagged_hd = info.height >= 720U && colour_space == "unknown";
-  info.is_bt709 = colour_space == "bt709" && stream["color_range"].as<std::string>() != "pc";
+  const bool full_range = stream["color_range"].as<std::string>() == "pc";
+  // A full-range picture that says nothing of its coding is read as a photo is, in BT.601, by
+  // the web view and by ffmpeg alike, whatever its size.
+  info.is_untagged_hd = info.height >= 720U && colour_space == "unknown" && !full_range;
+  info.is_bt709 = colour_space == "bt709" && !full_range;
   if (is_turned_sideways(stream)) std::swap(info.width, info.height);
   return info;
 }
