@@ -130,7 +130,7 @@ ClipLayout layout_of(const PlannedClip& planned) {
 }
 
 /// Writes the statements of the texts of one look; each step answers the label of its result.
-/// Their sheets hold one frame for each text, at the frame where it begins.
+/// Their sheets hold one frame for each text, which the placement holds until the next one.
 class TextLayer {
  public:
   TextLayer(const PlannedClip& planned, const Canvas& canvas, FilterChain timing, GraphDraft& draft)
@@ -379,19 +379,21 @@ std::string text_look(const PlannedClip& planned, const Canvas& canvas) {
 
 Result<TextPicture> build_text_pictures(std::span<const TextCue> cues, const Canvas& canvas,
                                         const ExportEnvironment& environment, GraphDraft& draft) {
-  // One frame for each text, at the frame where it begins: half a frame on, since the time is cut
-  // down to a whole frame.
+  // One frame for each text, at the frame where it begins; the first at the export's first frame,
+  // since an overlay that has no frame yet to lay holds back the frames that it lays it on. The
+  // time is half a frame on, as it is cut down to a whole frame.
   std::vector<std::int64_t> frames;
   std::vector<std::string> terms;
   for (const TextCue& cue : cues) {
-    terms.push_back(fmt::format("eq(N,{})*{}", frames.size(), cue.first_frame));
-    frames.push_back(cue.first_frame);
+    const std::int64_t frame = frames.empty() ? 0 : cue.first_frame;
+    if (frame > 0) terms.push_back(fmt::format("eq(N,{})*{}", frames.size(), frame));
+    frames.push_back(frame);
   }
-  const std::string frame =
-      frames.size() == 1 ? fmt::format("{}", frames.front()) : balanced_sum(terms);
+  const std::string frame_of_n = terms.empty() ? "0" : balanced_sum(terms);
   FilterChain timing{
       {"trim", {{"end_frame", fmt::format("{}", frames.size())}}},
-      {"setpts", {{{}, fmt::format("({}+0.5)/({}*TB)", frame, shortest_decimal(canvas.fps))}}}};
+      {"setpts",
+       {{{}, fmt::format("({}+0.5)/({}*TB)", frame_of_n, shortest_decimal(canvas.fps))}}}};
   TextLayer text(*cues.front().planned, canvas, std::move(timing), draft);
 
   std::vector<GlyphRuns> runs;

@@ -8,7 +8,7 @@
 
 namespace kivo {
 
-/// The pictures of texts of one look: a frame for each, at the frame where it begins, and the box
+/// The pictures of texts of one look: a frame for each, by the frame where it begins, and the box
 /// that they are centred on.
 struct TextPicture {
   std::string label;
