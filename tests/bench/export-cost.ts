@@ -262,8 +262,8 @@ try {
     const bare = await exportClips(minute);
     const titles = await captioned("text");
     const cues = await captioned("subtitle");
-    report("60 title texts over a minute: memory / without", titles.peak / bare.peak, {
-      atMost: 1.3,
+    reportRatios("60 title texts over a minute against none", ratioOf(titles, bare), {
+      memory: 1.3,
     });
     report("60 subtitle cues over a minute: memory / without", cues.peak / bare.peak, {
       atMost: 1.1,
@@ -358,7 +358,12 @@ try {
   }
 
   // Titles in quick succession over a video, and a lyrics video: a line every 0.6 s over a song.
-  const titled = async (count: number, lineSeconds: number, under: Placed[]) => {
+  const titled = async (
+    count: number,
+    lineSeconds: number,
+    under: Placed[],
+    layoutOf?: (index: number) => ClipLayout,
+  ) => {
     const { project, seconds } = await projectOf(under);
     const track = project.timeline.tracks.find((each) => each.kind === "text")!;
     for (let i = 0; i < count; i++) {
@@ -369,6 +374,7 @@ try {
         duration_ms: Math.round(lineSeconds * 1000),
         in_ms: 0,
         content: `Line ${i + 1}: %{pts} 'quoted' a:b; [x] \\ end`,
+        ...(layoutOf ? { layout: layoutOf(i) } : {}),
       });
     }
     return exportProject(app, project, seconds, outputPath);
@@ -379,10 +385,19 @@ try {
     ];
     const two = await titled(2, 0.1, video);
     const many = await titled(200, 0.1, video);
-    report("200 titles over 20 s: memory / 2 titles'", many.peak / two.peak, { atMost: 1.5 });
+    reportRatios("200 titles over 20 s against 2", ratioOf(many, two), { memory: 1.5 });
+    // As the editor fits each title's box to its text: every one a size of its own, and so a chain
+    // of its own.
+    const sized = await titled(200, 0.1, video, (i) => {
+      const w = 0.2 + i * 0.002;
+      return { x: 0.5 - w / 2, y: 0.45, w, h: 0.1 };
+    });
+    reportRatios("200 titles of their own sizes against 2", ratioOf(sized, two));
     const song: Placed[] = [{ kind: "music", path: music, start: 0, length: 240, from: 0 }];
     const lyrics = await titled(400, 0.6, song);
     report("400 lines over a 4-minute song: memory", lyrics.peak / 1e9, { atMost: 2, unit: "GB" });
+    report("400 lines over a 4-minute song: processor time", lyrics.cpuSeconds, { unit: "s" });
+    report("400 lines over a 4-minute song: wall time", lyrics.ms / 1000, { unit: "s" });
   }
 
   // A slideshow of different photos: 4000 x 3000 of two pixel formats, some turned to portrait.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <map>
 
 #include <fmt/format.h>
 
@@ -19,21 +20,32 @@ namespace {
 
 constexpr std::uint64_t empty_project_ms = 10000;
 
-/// A lane of text clips: each text is drawn once, on one small frame, and laid on the lane for its
-/// stretch. Their sources are drawn, not decoded, so nothing waits for them, and the lane's frames
-/// are shared by all: a caption costs its own small frames only.
+/// A lane of text clips: the texts of one look are drawn one after the other by one chain, a
+/// frame each, and laid on the lane for their stretches. Their sources are drawn, not decoded, so
+/// nothing waits for them, and the lane's frames are shared by all: however many texts a lane
+/// shows, it costs the filters of its looks.
 Result<std::string> add_texts(const Lane& lane, Backdrop backdrop, const Canvas& canvas,
                               const ExportEnvironment& environment, GraphDraft& draft) {
   std::string layer = fmt::format("v_texts_{}_0", lane.label);
   draft.add({{}, backdrop_frames(canvas, backdrop, canvas.frames), {layer}});
-  for (std::size_t k = 0; k < lane.entries.size(); ++k) {
-    const LaneEntry& text = lane.entries[k];
-    auto picture = build_text_picture(*text.planned, canvas, environment, draft);
+  std::vector<std::vector<TextCue>> looks;
+  std::vector<std::vector<std::string>> stretches;
+  std::map<std::string, std::size_t> look_index;
+  for (const LaneEntry& text : lane.entries) {
+    const auto [at, added] = look_index.try_emplace(text_look(*text.planned, canvas), looks.size());
+    if (added) {
+      looks.emplace_back();
+      stretches.emplace_back();
+    }
+    looks[at->second].push_back({text.planned, text.start});
+    stretches[at->second].push_back(fmt::format("between(n,{},{})", text.start, text.end - 1));
+  }
+  for (std::size_t k = 0; k < looks.size(); ++k) {
+    auto picture = build_text_pictures(looks[k], canvas, environment, draft);
     if (!picture) return fail(picture.error());
     std::string next = fmt::format("v_texts_{}_{}", lane.label, k + 1);
     Filter overlay = overlay_on_box(picture->box);
-    overlay.options.push_back(
-        quoted("enable", fmt::format("between(n,{},{})", text.start, text.end - 1)));
+    overlay.options.push_back(quoted("enable", balanced_sum(stretches[k])));
     draft.add({{layer, picture->label}, {std::move(overlay)}, {next}});
     layer = std::move(next);
   }

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "export/graph/filter_text.h"
 #include "export/graph/text_font.h"
@@ -45,6 +47,36 @@ std::string shifted(const std::string& position, double pixels) {
 }
 
 constexpr double italic_shear = 0.28;
+
+/// One token as FFmpeg's tokenizer reads it, whatever it holds: quoted, with each quote closing
+/// the quotes, escaped and opening them again. sendcmd reads its commands with that tokenizer, and
+/// drawtext the options that a command gives it.
+std::string quote_token(std::string_view value) {
+  std::string token = "'";
+  for (const char c : value) {
+    if (c == '\0') continue;  // would end the text
+    token += c == '\'' ? std::string_view(R"('\'')") : std::string_view(&c, 1);
+  }
+  return token + "'";
+}
+
+/// A drawtext's options as a command gives them afresh. The filter keeps what a command leaves
+/// out, so the options that only some runs have are given their defaults.
+std::string reinit_arguments(const Filter& drawtext) {
+  std::vector<std::string> options;
+  for (const FilterOption& option : drawtext.options) {
+    options.push_back(fmt::format("{}={}", option.key, quote_token(option.value)));
+  }
+  if (drawtext.option("expansion") == nullptr) options.emplace_back("expansion=normal");
+  if (drawtext.option("borderw") == nullptr) options.emplace_back("borderw=0");
+  return fmt::format("{}", fmt::join(options, ":"));
+}
+
+/// The lines or characters of one text, each drawn by its own drawtext.
+struct GlyphRuns {
+  bool by_character = false;
+  std::vector<Filter> drawtexts;
+};
 
 /// A rectangle of a text's sheet, in its pixels.
 struct SheetPart {
@@ -93,14 +125,20 @@ SheetPart visible_part(const SheetPart& sheet, const Box& box, const Canvas& can
   return {left, top, right - left, bottom - top};
 }
 
-/// Writes the statements of one text clip; each step answers the label of its result.
+ClipLayout layout_of(const PlannedClip& planned) {
+  return planned.clip->layout.value_or(plain_layout(0.3, 0.4, 0.4, 0.2));
+}
+
+/// Writes the statements of the texts of one look; each step answers the label of its result.
+/// Their sheets hold one frame for each text, which the placement holds until the next one.
 class TextLayer {
  public:
-  TextLayer(const PlannedClip& planned, const Canvas& canvas, GraphDraft& draft)
+  TextLayer(const PlannedClip& planned, const Canvas& canvas, FilterChain timing, GraphDraft& draft)
       : name_(planned.name),
-        layout_(planned.clip->layout.value_or(plain_layout(0.3, 0.4, 0.4, 0.2))),
+        layout_(layout_of(planned)),
         canvas_(canvas),
         overhang_(overhang_of(layout_, canvas)),
+        timing_(std::move(timing)),
         draft_(&draft) {
     const Box box = canvas_.box_of(layout_);
     sheet_ = {0, 0, round_to_int(box.width) + 2 * overhang_.x,
@@ -109,6 +147,18 @@ class TextLayer {
   }
 
   const ClipLayout& layout() const { return layout_; }
+
+  /// Everything that its chain takes from a text but the glyphs: texts that agree on it can be
+  /// drawn by one chain.
+  std::string look() const {
+    const Box box = canvas_.box_of(layout_);
+    const auto opacity = opacity_filter(layout_);
+    return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}", box.x, box.y,
+                       box.width, box.height, overhang_.x, overhang_.y, sheet_.width, sheet_.height,
+                       part_.left, part_.top, part_.width, part_.height, radians(), sheared(),
+                       opacity ? print_filter(*opacity) : "",
+                       background_colour(text_style_of(layout_)).value, canvas_.fps);
+  }
 
   /// Where the drawn part's centre lands: that of the box where the whole sheet is drawn.
   Box placement() const {
@@ -137,9 +187,9 @@ class TextLayer {
                        {std::move(colour),
                         {"s", filled ? fmt::format("{}x{}", right - left, bottom - top)
                                      : fmt::format("{}x{}", part_.width, part_.height)},
-                        {"r", shortest_decimal(canvas_.fps)}}},
-                      {"trim", {{"end_frame", "1"}}},
-                      format_to("rgba")};
+                        {"r", shortest_decimal(canvas_.fps)}}}};
+    append(sheet, timing_);
+    sheet.push_back(format_to("rgba"));
     if (filled && (right - left < part_.width || bottom - top < part_.height)) {
       sheet.push_back({"pad",
                        {{{}, fmt::format("{}", part_.width)},
@@ -157,9 +207,9 @@ class TextLayer {
         {"color",
          {std::move(colour),
           {"s", fmt::format("{}x{}", round_to_int(box.width), round_to_int(box.height))},
-          {"r", shortest_decimal(canvas_.fps)}}},
-        {"trim", {{"end_frame", "1"}}},
-        format_to("rgba")};
+          {"r", shortest_decimal(canvas_.fps)}}}};
+    append(sheet, timing_);
+    sheet.push_back(format_to("rgba"));
     if (overhang_.x != 0 || overhang_.y != 0) {
       sheet.push_back({"pad",
                        {{{}, fmt::format("iw+2*{}", overhang_.x)},
@@ -171,32 +221,92 @@ class TextLayer {
     return add_step({}, step, std::move(sheet));
   }
 
-  std::string add_glyphs(std::string_view content, const std::string& font_path,
-                         const FontMetrics& metrics) {
-    const TextPlacement placement = place_text(content, layout_, canvas_, metrics);
+  /// The drawtext filters of one text of this look, one for each line or character.
+  GlyphRuns runs_of(const PlannedClip& planned, const std::string& font_path,
+                    const FontMetrics& metrics) const {
+    const ClipLayout layout = layout_of(planned);
+    const std::string_view content =
+        planned.clip->content ? std::string_view(*planned.clip->content) : "Text";
+    const TextPlacement placement = place_text(content, layout, canvas_, metrics);
     const std::vector<FilterOption> font{
         quoted("fontfile", replace_all(font_path, "\\", "/")),
-        colour_option("fontcolor", text_style_of(layout_).text_color),
+        colour_option("fontcolor", text_style_of(layout).text_color),
         {"fontsize", fmt::format("{}", placement.font_px)}};
-    const std::vector<FilterOption> outline = outline_options(layout_, canvas_);
-
-    std::string layer = add_sheet("raw", {"c", std::string(transparent)});
+    const std::vector<FilterOption> outline = outline_options(layout, canvas_);
     // From the box's pixels to the drawn part's. The part is sheared about its own centre, where
     // the whole sheet would be about the box's: the glyphs move by the difference.
     const double down = part_.top + part_.height / 2 - sheet_.height / 2;
     const double shift_x = overhang_.x - part_.left - (sheared() ? italic_shear * down : 0);
     const double shift_y = overhang_.y - part_.top;
-    for (std::size_t i = 0; i < placement.runs.size(); ++i) {
-      const TextRun& run = placement.runs[i];
-      std::string drawn =
-          fmt::format("v_txt_{}_{}_{}", placement.by_character ? "char" : "line", name_, i);
+    GlyphRuns runs{placement.by_character, {}};
+    for (const TextRun& run : placement.runs) {
       Filter drawtext{"drawtext", text_options(run.text)};
       drawtext.options.insert(drawtext.options.end(), font.begin(), font.end());
       drawtext.options.push_back({"x", shifted(run.x, shift_x)});
       drawtext.options.push_back({"y", shifted(run.y, shift_y)});
       drawtext.options.insert(drawtext.options.end(), outline.begin(), outline.end());
-      draft_->add({{layer}, {std::move(drawtext)}, {drawn}});
-      layer = std::move(drawn);
+      runs.drawtexts.push_back(std::move(drawtext));
+    }
+    return runs;
+  }
+
+  /// The glyphs of each text in turn, on its frame of the sheet. A drawtext for each run of the
+  /// text with the most is told, as each text's frame comes, the run that it draws now: the chain
+  /// costs the filters of one text however many texts it draws.
+  std::string add_glyphs(const std::vector<GlyphRuns>& runs_of_texts,
+                         std::span<const std::int64_t> frames) {
+    std::string layer = add_sheet("raw", {"c", std::string(transparent)});
+    std::vector<std::vector<Filter>> texts;
+    std::size_t slots = 0;
+    const Filter* model = nullptr;
+    for (const GlyphRuns& runs : runs_of_texts) {
+      slots = std::max(slots, runs.drawtexts.size());
+      if (model == nullptr && !runs.drawtexts.empty()) model = &runs.drawtexts.front();
+      texts.push_back(runs.drawtexts);
+    }
+    const bool by_character = runs_of_texts.front().by_character;
+    if (model != nullptr) {
+      // A text with fewer runs leaves the rest with nothing to draw.
+      const auto run_or_blank = [&](std::size_t text, std::size_t slot, const Filter& before) {
+        if (slot < texts[text].size()) return texts[text][slot];
+        Filter blank = before;
+        std::ranges::find(blank.options, "text", &FilterOption::key)->value.clear();
+        return blank;
+      };
+      std::vector<Filter> drawn;
+      for (std::size_t slot = 0; slot < slots; ++slot)
+        drawn.push_back(run_or_blank(0, slot, *model));
+      const std::string prefix = fmt::format("drawtext@text{}_", draft_->nodes.size());
+      std::vector<std::string> intervals;
+      for (std::size_t text = 1; text < texts.size(); ++text) {
+        std::vector<std::string> commands;
+        for (std::size_t slot = 0; slot < slots; ++slot) {
+          Filter next = run_or_blank(text, slot, drawn[slot]);
+          if (next == drawn[slot]) continue;
+          commands.push_back(
+              fmt::format("{}{} reinit {}", prefix, slot, quote_token(reinit_arguments(next))));
+          drawn[slot] = std::move(next);
+        }
+        if (commands.empty()) continue;
+        intervals.push_back(
+            fmt::format("{} {}", frame_interval(frames[text]), fmt::join(commands, ",")));
+      }
+      // The first text's runs, as the filters are made.
+      for (std::size_t slot = 0; slot < slots; ++slot) drawn[slot] = run_or_blank(0, slot, *model);
+      for (std::size_t slot = 0; slot < slots; ++slot) {
+        std::string next =
+            fmt::format("v_txt_{}_{}_{}", by_character ? "char" : "line", name_, slot);
+        FilterChain chain;
+        if (slot == 0 && !intervals.empty()) {
+          chain.push_back({"sendcmd", {quoted("c", fmt::format("{}", fmt::join(intervals, ";")))}});
+        }
+        Filter drawtext = std::move(drawn[slot]);
+        // Named, so that the commands find it.
+        if (!intervals.empty()) drawtext.name = prefix + fmt::format("{}", slot);
+        chain.push_back(std::move(drawtext));
+        draft_->add({{layer}, std::move(chain), {next}});
+        layer = std::move(next);
+      }
     }
 
     // Vertical text leans through its placement instead.
@@ -242,10 +352,18 @@ class TextLayer {
     return label;
   }
 
+  /// Commands for sendcmd: the frame's time, from half a frame before it to half a frame after.
+  std::string frame_interval(std::int64_t frame) const {
+    const auto at = static_cast<double>(frame);
+    return fmt::format("{:.6f}-{:.6f}", std::max(0.0, (at - 0.5) / canvas_.fps),
+                       (at + 0.5) / canvas_.fps);
+  }
+
   std::string name_;
   ClipLayout layout_;
   Canvas canvas_;
   Overhang overhang_;
+  FilterChain timing_;
   GraphDraft* draft_;
   /// The box with the overhang, and the part of it that is drawn.
   SheetPart sheet_;
@@ -254,19 +372,44 @@ class TextLayer {
 
 }  // namespace
 
-Result<TextPicture> build_text_picture(const PlannedClip& planned, const Canvas& canvas,
-                                       const ExportEnvironment& environment, GraphDraft& draft) {
-  TextLayer text(planned, canvas, draft);
-  const auto font = choose_text_font_file(text.layout()).and_then(environment.locate_font);
-  if (!font) return fail(font.error());
+std::string text_look(const PlannedClip& planned, const Canvas& canvas) {
+  GraphDraft unused;
+  return TextLayer(planned, canvas, {}, unused).look();
+}
+
+Result<TextPicture> build_text_pictures(std::span<const TextCue> cues, const Canvas& canvas,
+                                        const ExportEnvironment& environment, GraphDraft& draft) {
+  // One frame for each text, at the frame where it begins; the first at the export's first frame,
+  // since an overlay that has no frame yet to lay holds back the frames that it lays it on. The
+  // time is half a frame on, as it is cut down to a whole frame.
+  std::vector<std::int64_t> frames;
+  std::vector<std::string> terms;
+  for (const TextCue& cue : cues) {
+    const std::int64_t frame = frames.empty() ? 0 : cue.first_frame;
+    if (frame > 0) terms.push_back(fmt::format("eq(N,{})*{}", frames.size(), frame));
+    frames.push_back(frame);
+  }
+  const std::string frame_of_n = terms.empty() ? "0" : balanced_sum(terms);
+  FilterChain timing{
+      {"trim", {{"end_frame", fmt::format("{}", frames.size())}}},
+      {"setpts",
+       {{{}, fmt::format("({}+0.5)/({}*TB)", frame_of_n, shortest_decimal(canvas.fps))}}}};
+  TextLayer text(*cues.front().planned, canvas, std::move(timing), draft);
+
+  std::vector<GlyphRuns> runs;
+  for (const TextCue& cue : cues) {
+    const auto font =
+        choose_text_font_file(layout_of(*cue.planned)).and_then(environment.locate_font);
+    if (!font) return fail(font.error());
+    runs.push_back(text.runs_of(*cue.planned, *font, environment.font_metrics(*font)));
+  }
 
   // A clear background would change nothing under the glyphs, and cost a frame and an overlay for
-  // every text until the export ends.
+  // every look until the export ends.
   FilterOption colour = background_colour(text_style_of(text.layout()));
   std::optional<std::string> background;
   if (colour.value != transparent) background = text.add_sheet("bg", std::move(colour));
-  const std::string glyphs = text.add_glyphs(planned.clip->content.value_or("Text"), *font,
-                                             environment.font_metrics(*font));
+  const std::string glyphs = text.add_glyphs(runs, frames);
   return TextPicture{text.add_composition(background, glyphs), text.placement()};
 }
 

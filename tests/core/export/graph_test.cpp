@@ -297,12 +297,15 @@ TEST_F(ExportGraphText, TheWorkPerFrameFollowsTheLayersNotTheClips) {
       count("concat",
             [](const Filter& f) { return option_of(f, "n") == "200" && option_of(f, "v") == "1"; }),
       1);
-  EXPECT_EQ(count("overlay", [](const Filter& f) { return f.option("enable") != nullptr; }), 200);
+  EXPECT_EQ(count("overlay", [](const Filter& f) { return f.option("enable") != nullptr; }), 1);
   EXPECT_THAT(making(built, "a_out").inputs, testing::SizeIs(3));
   EXPECT_THAT(making(built, "v_lane_track-pip-1.1").inputs,
               ElementsAre("v_gap_track-pip-1.1_0", "v_seg_track-pip-1_1"));
-  // Text is drawn on a single frame, which is laid on its lane for its stretch.
-  EXPECT_EQ(count("trim", [](const Filter& f) { return option_of(f, "end_frame") == "1"; }), 200);
+  // The captions look alike: one drawtext draws them all, a frame each, and that frame is laid on
+  // the lane for the caption's stretch. They say the same, so it is told nothing.
+  EXPECT_EQ(count("trim", [](const Filter& f) { return option_of(f, "end_frame") == "200"; }), 1);
+  EXPECT_EQ(count("drawtext", [](const Filter&) { return true; }), 1);
+  EXPECT_EQ(count("sendcmd", [](const Filter&) { return true; }), 0);
 }
 
 TEST_F(ExportGraphText, AlikeClipsThatGoOnFromOneAnotherShareOneChain) {

@@ -1,5 +1,6 @@
 #include <numbers>
 
+#include "export/graph/frame_grid.h"
 #include "export/rendering.h"
 #include "platform/fonts.h"
 #include "support/results.h"
@@ -53,6 +54,61 @@ TEST_F(ExportText, AnyTextIsDrawnAsTyped) {
     EXPECT_NEAR(drawn.left, typed.left, 1) << texts[i];
     EXPECT_NEAR(drawn.right, typed.right, 1) << texts[i];
     EXPECT_NEAR(drawn.pixels, typed.pixels, typed.pixels * 0.2) << texts[i];
+  }
+}
+
+TEST_F(ExportText, EachTextShowsOnItsOwnFramesAloneAtAnyFrameRate) {
+  config.fps = 29.97;
+  struct Shown {
+    const char* text;
+    std::uint64_t start_ms;
+    std::uint64_t end_ms;
+    bool italic = false;
+  };
+  // One after the other and apart, with more lines and fewer, and a text of another look between.
+  const std::vector<Shown> shown{{"H", 0, 200},          {"HH\nHH", 200, 400},
+                                 {"HH", 400, 500, true}, {"HHH\nHHH\nHHH", 500, 634},
+                                 {"H", 800, 834},        {"HH\nHH", 834, 1000}};
+  for (const Shown& text : shown) {
+    KivoClip& clip = edit.add_text(text.text, text.start_ms, text.end_ms - text.start_ms);
+    clip.layout = ClipLayout{.w = 1, .h = 1, .font_size = 160, .outline_width = 0};
+    if (text.italic) clip.layout->font_style = "italic";
+  }
+  const auto frames = export_frames();
+  ASSERT_EQ(frames.size(), frame_at(1000, config.fps));
+
+  // Which text a frame shows, told apart by the size of its ink; -1 for none.
+  const auto shown_on = [&](std::int64_t frame) {
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (frame >= frame_at(shown[i].start_ms, config.fps) &&
+          frame < frame_at(shown[i].end_ms, config.fps)) {
+        return static_cast<int>(i);
+      }
+    }
+    return -1;
+  };
+  const auto middle = [&](std::size_t i) {
+    return frames
+        .at((frame_at(shown[i].start_ms, config.fps) + frame_at(shown[i].end_ms, config.fps)) / 2)
+        .ink();
+  };
+  const std::vector<Ink> looks{middle(0), middle(1), middle(2), middle(3)};
+  const auto look_of = [&](const Ink& ink) {
+    if (ink.pixels == 0) return -1;
+    int nearest = 0;
+    for (int i = 1; i < 4; ++i) {
+      const auto distance = [&](const Ink& other) {
+        return std::abs(other.width() - ink.width()) + std::abs(other.height() - ink.height());
+      };
+      if (distance(looks[i]) < distance(looks[nearest])) nearest = i;
+    }
+    return nearest;
+  };
+  for (std::size_t frame = 0; frame < frames.size(); ++frame) {
+    const int expected = shown_on(static_cast<std::int64_t>(frame));
+    // The texts of one look repeat: the first three stand for the others.
+    const int as_seen = expected < 0 ? -1 : std::vector{0, 1, 2, 3, 0, 1}[expected];
+    EXPECT_EQ(look_of(frames[frame].ink()), as_seen) << "frame " << frame;
   }
 }
 
