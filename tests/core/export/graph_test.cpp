@@ -348,6 +348,21 @@ TEST_F(ExportGraphText, CutsBetweenFilesOfOneSizeShareOneChain) {
   EXPECT_THAT(making(built, "v_run_track-video_0").inputs, testing::SizeIs(6));
 }
 
+TEST_F(ExportGraphText, TheGapsOfALaneAreCutFromOneSource) {
+  environment.sources["a.mp4"] = environment.sources["b.mp4"] = plain_hd;
+  edit.add("video", "a.mp4", 0, 60000, 0);
+  for (std::uint64_t i = 0; i < 6; ++i) {
+    edit.add("pip", i % 2 == 0 ? "a.mp4" : "b.mp4", i * 10000 + 5000, 3000, i * 10000).layout =
+        plain_layout(0.6, 0.6, 0.35, 0.35);
+  }
+  const ExportGraph built = must(build());
+  const FilterNode& gaps = making(built, "v_gap_track-pip-1_0");
+  EXPECT_EQ(option_of(filter_of(gaps, "trim"), "end_frame"), "1200");
+  EXPECT_EQ(option_of(filter_of(gaps, "segment"), "frames"), "150|360|570|780|990");
+  EXPECT_THAT(gaps.outputs, testing::SizeIs(6));
+  EXPECT_EQ(filters_named(built, "color").size(), 1U);  // the lane below fills the canvas
+}
+
 TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShareOneChain) {
   for (std::uint64_t i = 0; i < 100; ++i) {
     KivoClip& clip = edit.add("pip", "a.mp4", i * 1000, 1000, i * 6000);
@@ -413,7 +428,10 @@ TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
   EXPECT_EQ(built.total_seconds, 7);
   EXPECT_THAT(making(built, "v_base").inputs,
               ElementsAre("v_gap_track-video_0", "v_seg_track-video_1", "v_gap_track-video_2"));
-  EXPECT_EQ(option_of(filter_of(making(built, "v_gap_track-video_2"), "trim"), "end_frame"), "150");
+  // Both gaps are cut from one source.
+  const FilterNode& gaps = making(built, "v_gap_track-video_2");
+  EXPECT_EQ(option_of(filter_of(gaps, "trim"), "end_frame"), "180");
+  EXPECT_EQ(option_of(filter_of(gaps, "segment"), "frames"), "30");
   EXPECT_FALSE(built.has_audio);
 }
 

@@ -94,6 +94,25 @@ TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
               testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2, 70, 72));
 }
 
+TEST_F(ExportPicture, PicturesInPictureBetweenGapsAreFrameExact) {
+  const std::string a = numbered_video("a.mp4");
+  const std::string b = numbered_video("b.mkv");
+  edit.add_silent("video", still(white), 0, 1400);
+  const auto pip = [&](const std::string& video, std::uint64_t start, std::uint64_t length,
+                       std::uint64_t from) -> KivoClip& {
+    KivoClip& clip = edit.add_silent("pip", video, start, length, from);
+    clip.layout = plain_layout(0, 0, 1, 1);
+    return clip;
+  };
+  pip(a, 100, 200, 1200);
+  pip(b, 500, 300, 6300);
+  pip(a, 1000, 200, 2500).speed = 2;
+  pip(b, 1200, 100, 100);
+  // The white of the canvas reads as 121.
+  EXPECT_THAT(export_frame_numbers(),
+              testing::ElementsAre(121, 12, 13, 121, 121, 63, 64, 65, 121, 121, 25, 27, 1, 121));
+}
+
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
   const std::string video = numbered_video("source.mp4");
   edit.add_silent("video", video, 0, 400, 1000).speed = 2;
