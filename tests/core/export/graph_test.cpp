@@ -393,26 +393,32 @@ TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShar
 }
 
 TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
-  for (std::uint64_t i = 0; i < 6; ++i) {
+  for (std::uint64_t i = 0; i < 9; ++i) {
     const std::string photo = fmt::format("photo{}.jpg", i);
-    environment.sources[photo] = {
-        .is_still = true, .width = 4000, .height = 3000, .codec = "mjpeg"};
+    environment.sources[photo] = {.is_still = true,
+                                  .width = 4000,
+                                  .height = 3000,
+                                  .codec = "mjpeg",
+                                  .pixel_format = "yuvj420p",
+                                  .orientation = i < 6 ? "" : "turned"};
     edit.add_silent("video", photo, i * 3000, 3000);
   }
+  environment.sources["photo8.jpg"].width = 3000;  // turned alike, but not of the same size
   environment.sources["photo1.jpg"].width = 3000;  // a portrait shot, of other pixels
   environment.sources["photo1.jpg"].height = 4000;
-  environment.sources["photo3.jpg"].is_turned = true;  // FFmpeg would turn them all like the first
-  environment.sources["photo5.jpg"].codec = "png";     // another decoder
+  environment.sources["photo3.jpg"].orientation = "turned";  // as the first, FFmpeg would turn all
+  environment.sources["photo5.jpg"].codec = "png";           // another decoder
   const ExportGraph built = must(build());
-  EXPECT_THAT(
-      built.inputs,
-      ElementsAre(
-          ExportInput{.path = "photo0.jpg", .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
-          ExportInput{"photo3.jpg"}, ExportInput{"photo4.jpg"}, ExportInput{"photo5.jpg"}));
+  EXPECT_THAT(built.inputs,
+              ElementsAre(ExportInput{.path = "photo0.jpg",
+                                      .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
+                          ExportInput{.path = "photo6.jpg", .stills = {"photo6.jpg", "photo7.jpg"}},
+                          ExportInput{"photo3.jpg"}, ExportInput{"photo4.jpg"},
+                          ExportInput{"photo5.jpg"}, ExportInput{"photo8.jpg"}));
   // Each photo is due at the start of its slot, and stays there until the next one is.
   EXPECT_EQ(option_of(filter_of(making(built, "v_proc_track-video_0"), "setpts"), ""),
             "((eq(N,0)*-0.000333)+((eq(N,1)*2.999667)+(eq(N,2)*5.999667)))/TB");
-  EXPECT_EQ(filters_named(built, "loop").size(), 3U);
+  EXPECT_EQ(filters_named(built, "loop").size(), 4U);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
