@@ -14,13 +14,14 @@
 namespace kivo {
 namespace {
 
-/// Every input keeps its decoder, and every decoder thread its frames, until the export ends. But
-/// an input that decodes more of its file than the export lasts, as one that serves many clips
-/// far apart does, would hold the whole export back: it gets a thread for each second of its file
-/// that it decodes in a second of the export.
+/// Every input keeps its decoder, and every decoder thread its frames, until the export ends. A few
+/// threads decode faster than the encoder takes the frames; one for each core of the machine, as
+/// FFmpeg would give, held a tenth more memory than the whole export otherwise needs. But an input
+/// that decodes more of its file than the export lasts, as one that serves many clips far apart
+/// does, would hold the whole export back: it gets a thread for each second of its file that it
+/// decodes in a second of the export.
 Args decoder_thread_args(const ExportInput& input, std::size_t input_count, double total_seconds) {
-  if (input_count <= 4) return {};
-  double threads = input_count <= 16 ? 2 : 1;
+  double threads = input_count <= 4 ? 4 : input_count <= 16 ? 2 : 1;
   if (input.stills.empty() && total_seconds > 0) {
     constexpr double most_threads = 16;
     threads = std::clamp(std::ceil(static_cast<double>(input.read_seconds) / total_seconds),

@@ -36,7 +36,8 @@ Result<SourceFacts> read_source_facts(const std::string& path) {
   if (info->video && !info->is_image) facts.frame_rate = info->video->fps.value_or(0);
   if (info->video && info->is_image) {
     facts.codec = info->video->codec_name.value_or("");
-    facts.is_turned = is_oriented_photo(*info);
+    facts.orientation = photo_orientation(*info);
+    facts.pixel_format = info->video->pixel_format.value_or("");
   }
   facts.duration_ms = info->duration_ms.value_or(0);
   constexpr std::uint64_t usual_shortfall_ms = 500;

@@ -93,13 +93,18 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     }
     std::vector<std::string> segments;
     std::int64_t reached = 0;
+    // All gaps of the lane are cut from one source: each source keeps a frame of the canvas's
+    // size until the export ends.
+    std::vector<std::size_t> gap_segments;
+    std::vector<std::int64_t> gap_frames;
     // Also before the first clip: a layer that waited for its first picture would hold back the
     // frames of every other clip that reads the same input.
     const auto fill_until = [&](std::int64_t frame) {
       if (frame <= reached) return;
-      std::string label = fmt::format("v_gap_{}_{}", lane.label, segments.size());
-      draft.add({{}, backdrop_frames(canvas, backdrop, frame - reached), {label}});
-      segments.push_back(std::move(label));
+      gap_segments.push_back(segments.size());
+      gap_frames.push_back(frame - reached);
+      segments.push_back(fmt::format("v_gap_{}_{}", lane.label, segments.size()));
+      reached = frame;
     };
     // Video clips that go on from one another in one file and look alike share one chain.
     std::vector<SlottedClip> run;
@@ -143,6 +148,19 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     }
     close_run();
     if (i == 0) fill_until(canvas.frames);
+    if (gap_frames.size() == 1) {
+      draft.add({{},
+                 backdrop_frames(canvas, backdrop, gap_frames.front()),
+                 {segments[gap_segments.front()]}});
+    } else if (!gap_frames.empty()) {
+      std::int64_t frames = 0;
+      for (const std::int64_t each : gap_frames) frames += each;
+      FilterChain gaps = backdrop_frames(canvas, backdrop, frames);
+      gaps.push_back(split_by_frames(gap_frames));
+      FilterNode node{{}, std::move(gaps), {}};
+      for (const std::size_t segment : gap_segments) node.outputs.push_back(segments[segment]);
+      draft.add(std::move(node));
+    }
 
     // Counted afresh, since concat cannot tell how long the last frame of a segment lasts.
     const std::string lane_label = i == 0 ? draft.base_label : "v_lane_" + lane.label;

@@ -31,11 +31,13 @@ struct SourceFacts {
   /// As decoded; 0 when not known.
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  /// Of a still: FFmpeg's name for its coding, and whether FFmpeg turns it as it opens it. Stills
-  /// of one coding that are not turned can be read in one opening, whatever their sizes and
-  /// pixels.
+  /// Of a still: FFmpeg's names for its coding and its pixels, and how FFmpeg turns it as it opens
+  /// it (its display matrix, empty for an upright one). Upright stills of one coding can be read in
+  /// one opening whatever their sizes and pixels; turned ones with stills turned alike, of their
+  /// size and pixels.
   std::string codec;
-  bool is_turned = false;
+  std::string pixel_format;
+  std::string orientation;
   std::uint64_t duration_ms = 0;
   /// Channels of the first sound stream.
   std::uint32_t channels = 2;

@@ -82,6 +82,16 @@ Filter joined(std::size_t segments, bool video) {
           {{"n", fmt::format("{}", segments)}, {"v", video ? "1" : "0"}, {"a", video ? "0" : "1"}}};
 }
 
+Filter split_by_frames(const std::vector<std::int64_t>& counts) {
+  std::vector<std::string> ends;
+  std::int64_t reached = 0;
+  for (std::size_t k = 0; k + 1 < counts.size(); ++k) {
+    reached += counts[k];
+    ends.push_back(fmt::format("{}", reached));
+  }
+  return {"segment", {{"frames", fmt::format("{}", fmt::join(ends, "|"))}}};
+}
+
 Filter frames_at_rate(double fps) {
   return {"setpts", {{{}, fmt::format("N/({}*TB)", shortest_decimal(fps))}}};
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/graph/clip_plan.h"
 #include "export/graph/graph_draft.h"
@@ -78,6 +79,9 @@ Filter overlay_on_box(const Box& box);
 
 /// Joins `segments` streams of pictures, or of sound, one after the other.
 Filter joined(std::size_t segments, bool video);
+
+/// Deals a stream of pictures out to as many outputs as `counts` has, each taking as many frames.
+Filter split_by_frames(const std::vector<std::int64_t>& counts);
 
 /// Counts the frames afresh at the export's rate.
 Filter frames_at_rate(double fps);

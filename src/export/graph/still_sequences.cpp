@@ -24,8 +24,13 @@ bool follows_alike(const PlannedClip& last, const PlannedClip& next, const Input
                        json::write(clip.video_adjustments), clip.layout.has_value(),
                        layout.scale_x.value_or(1), layout.scale_y.value_or(1));
   };
-  // A turn would be taken from the first of them for all: FFmpeg reads it as it opens the input.
-  return !a.is_turned && !b.is_turned && !a.codec.empty() && a.codec == b.codec &&
+  // FFmpeg takes the turn from the first of them for all, and turns them in a filter made for the
+  // size and pixels of the first.
+  const bool turned_alike =
+      a.orientation == b.orientation &&
+      (a.orientation.empty() || (a.width == b.width && a.height == b.height &&
+                                 !a.pixel_format.empty() && a.pixel_format == b.pixel_format));
+  return turned_alike && !a.codec.empty() && a.codec == b.codec &&
          fits_a_file_list(inputs.asset_of(*last.clip)->path) &&
          fits_a_file_list(inputs.asset_of(*next.clip)->path) &&
          frame_at(last.end_ms, fps) == frame_at(next.start_ms, fps) &&

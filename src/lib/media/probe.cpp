@@ -48,12 +48,14 @@ Result<MediaInfo> probe_media(std::string_view path) {
   return info;
 }
 
-bool is_oriented_photo(const MediaInfo& info) {
+std::string photo_orientation(const MediaInfo& info) {
   const auto frame = photo_frame(info);
   const auto* side_data = frame ? (*frame)["side_data_list"].get<json::Array>() : nullptr;
-  return side_data != nullptr && std::ranges::any_of(*side_data, [](const json::Value& entry) {
-           return entry["displaymatrix"].as<std::string>().has_value();
-         });
+  if (side_data == nullptr) return "";
+  for (const json::Value& entry : *side_data) {
+    if (const auto matrix = entry["displaymatrix"].as<std::string>()) return *matrix;
+  }
+  return "";
 }
 
 Result<MediaInfo> probe_streams(std::string_view path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "lib/media/media_info.h"
@@ -16,9 +17,9 @@ Result<MediaInfo> probe_streams(std::string_view path);
 /// Describes a file that a command has just made.
 Result<MediaFileResult> probe_output(const std::string& path);
 
-/// Whether a photo that `probe_streams` described carries an orientation, which FFmpeg applies
-/// when it opens the file.
-bool is_oriented_photo(const MediaInfo& info);
+/// The orientation of a photo that `probe_streams` described, which FFmpeg applies when it opens
+/// the file: its display matrix as ffprobe writes it, or nothing for an upright photo.
+std::string photo_orientation(const MediaInfo& info);
 
 Result<std::string> ffprobe_version();
 

@@ -352,6 +352,21 @@ TEST_F(ExportGraphText, CutsBetweenFilesOfOneSizeShareOneChain) {
   EXPECT_THAT(making(built, "v_run_track-video_0").inputs, testing::SizeIs(6));
 }
 
+TEST_F(ExportGraphText, TheGapsOfALaneAreCutFromOneSource) {
+  environment.sources["a.mp4"] = environment.sources["b.mp4"] = plain_hd;
+  edit.add("video", "a.mp4", 0, 60000, 0);
+  for (std::uint64_t i = 0; i < 6; ++i) {
+    edit.add("pip", i % 2 == 0 ? "a.mp4" : "b.mp4", i * 10000 + 5000, 3000, i * 10000).layout =
+        plain_layout(0.6, 0.6, 0.35, 0.35);
+  }
+  const ExportGraph built = must(build());
+  const FilterNode& gaps = making(built, "v_gap_track-pip-1_0");
+  EXPECT_EQ(option_of(filter_of(gaps, "trim"), "end_frame"), "1200");
+  EXPECT_EQ(option_of(filter_of(gaps, "segment"), "frames"), "150|360|570|780|990");
+  EXPECT_THAT(gaps.outputs, testing::SizeIs(6));
+  EXPECT_EQ(filters_named(built, "color").size(), 1U);  // the lane below fills the canvas
+}
+
 TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShareOneChain) {
   for (std::uint64_t i = 0; i < 100; ++i) {
     KivoClip& clip = edit.add("pip", "a.mp4", i * 1000, 1000, i * 6000);
@@ -382,26 +397,32 @@ TEST_F(ExportGraphText, ClipsThatGoOnFromOneAnotherEachInItsOwnPlaceAndAngleShar
 }
 
 TEST_F(ExportGraphText, PhotosThatFollowEachOtherAlikeAreReadInOneOpening) {
-  for (std::uint64_t i = 0; i < 6; ++i) {
+  for (std::uint64_t i = 0; i < 9; ++i) {
     const std::string photo = fmt::format("photo{}.jpg", i);
-    environment.sources[photo] = {
-        .is_still = true, .width = 4000, .height = 3000, .codec = "mjpeg"};
+    environment.sources[photo] = {.is_still = true,
+                                  .width = 4000,
+                                  .height = 3000,
+                                  .codec = "mjpeg",
+                                  .pixel_format = "yuvj420p",
+                                  .orientation = i < 6 ? "" : "turned"};
     edit.add_silent("video", photo, i * 3000, 3000);
   }
+  environment.sources["photo8.jpg"].width = 3000;  // turned alike, but not of the same size
   environment.sources["photo1.jpg"].width = 3000;  // a portrait shot, of other pixels
   environment.sources["photo1.jpg"].height = 4000;
-  environment.sources["photo3.jpg"].is_turned = true;  // FFmpeg would turn them all like the first
-  environment.sources["photo5.jpg"].codec = "png";     // another decoder
+  environment.sources["photo3.jpg"].orientation = "turned";  // as the first, FFmpeg would turn all
+  environment.sources["photo5.jpg"].codec = "png";           // another decoder
   const ExportGraph built = must(build());
-  EXPECT_THAT(
-      built.inputs,
-      ElementsAre(
-          ExportInput{.path = "photo0.jpg", .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
-          ExportInput{"photo3.jpg"}, ExportInput{"photo4.jpg"}, ExportInput{"photo5.jpg"}));
+  EXPECT_THAT(built.inputs,
+              ElementsAre(ExportInput{.path = "photo0.jpg",
+                                      .stills = {"photo0.jpg", "photo1.jpg", "photo2.jpg"}},
+                          ExportInput{.path = "photo6.jpg", .stills = {"photo6.jpg", "photo7.jpg"}},
+                          ExportInput{"photo3.jpg"}, ExportInput{"photo4.jpg"},
+                          ExportInput{"photo5.jpg"}, ExportInput{"photo8.jpg"}));
   // Each photo is due at the start of its slot, and stays there until the next one is.
   EXPECT_EQ(option_of(filter_of(making(built, "v_proc_track-video_0"), "setpts"), ""),
             "((eq(N,0)*-0.000333)+((eq(N,1)*2.999667)+(eq(N,2)*5.999667)))/TB");
-  EXPECT_EQ(filters_named(built, "loop").size(), 3U);
+  EXPECT_EQ(filters_named(built, "loop").size(), 4U);
 }
 
 TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
@@ -417,7 +438,10 @@ TEST_F(ExportGraphText, ClipsThatAddNothingStillCountForPositionsAndLength) {
   EXPECT_EQ(built.total_seconds, 7);
   EXPECT_THAT(making(built, "v_base").inputs,
               ElementsAre("v_gap_track-video_0", "v_seg_track-video_1", "v_gap_track-video_2"));
-  EXPECT_EQ(option_of(filter_of(making(built, "v_gap_track-video_2"), "trim"), "end_frame"), "150");
+  // Both gaps are cut from one source.
+  const FilterNode& gaps = making(built, "v_gap_track-video_2");
+  EXPECT_EQ(option_of(filter_of(gaps, "trim"), "end_frame"), "180");
+  EXPECT_EQ(option_of(filter_of(gaps, "segment"), "frames"), "30");
   EXPECT_FALSE(built.has_audio);
 }
 

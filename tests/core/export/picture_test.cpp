@@ -5,7 +5,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "export/graph/export_graph.h"
 #include "export/rendering.h"
+#include "export/source_facts.h"
 #include "json/read.h"
 #include "json/write.h"
 #include "platform/files.h"
@@ -92,6 +94,25 @@ TEST_F(ExportPicture, CutsOfHdVideoThatNeedNoConversionAreFrameExact) {
   // The third clip starts between two frames, and the gap before the fifth one is black.
   EXPECT_THAT(export_frame_numbers(),
               testing::ElementsAre(12, 13, 14, 63, 64, 65, 26, 27, 0, 0, 1, 2, 70, 72));
+}
+
+TEST_F(ExportPicture, PicturesInPictureBetweenGapsAreFrameExact) {
+  const std::string a = numbered_video("a.mp4");
+  const std::string b = numbered_video("b.mkv");
+  edit.add_silent("video", still(white), 0, 1400);
+  const auto pip = [&](const std::string& video, std::uint64_t start, std::uint64_t length,
+                       std::uint64_t from) -> KivoClip& {
+    KivoClip& clip = edit.add_silent("pip", video, start, length, from);
+    clip.layout = plain_layout(0, 0, 1, 1);
+    return clip;
+  };
+  pip(a, 100, 200, 1200);
+  pip(b, 500, 300, 6300);
+  pip(a, 1000, 200, 2500).speed = 2;
+  pip(b, 1200, 100, 100);
+  // The white of the canvas reads as 121.
+  EXPECT_THAT(export_frame_numbers(),
+              testing::ElementsAre(121, 12, 13, 121, 121, 63, 64, 65, 121, 121, 25, 27, 1, 121));
 }
 
 TEST_F(ExportPicture, SpeedSkipsOrHoldsFrames) {
@@ -193,26 +214,63 @@ TEST_F(ExportPicture, PhotosOfDifferentSizesAndFormatsFollowingEachOtherAreEachF
   EXPECT_THAT(frames[2].at(20, 48), looks_like(black, 40));  // fitted 96 x 96
 }
 
-TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
-  const auto photo = [&](const std::string& name) {
-    return make_image(sandbox / name,
-                      "color=s=64x32,format=rgb24,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0");
-  };
-  const std::string upright = photo("upright.jpg");
-  // An EXIF block that says: turn a quarter clockwise.
-  std::string turned = must(read_file(photo("turned.jpg")));
+/// A JPEG of `source` that says: turn a quarter clockwise.
+std::string turned_photo(const std::string& path, const std::string& source) {
+  std::string turned = must(read_file(make_image(path, source)));
   const std::string tiff{"II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26};
   const std::string exif = "Exif" + std::string(2, '\0') + tiff;
   turned.insert(2, std::string{'\xff', '\xe1', '\0', static_cast<char>(exif.size() + 2)} + exif);
-  must(replace_file(sandbox / "turned.jpg", turned));
-  for (int i = 0; i < 3; ++i) {
-    edit.add_silent("video", i == 1 ? sandbox / "turned.jpg" : upright, i * 100, 100);
-  }
+  must(replace_file(path, turned));
+  return path;
+}
+
+TEST_F(ExportPicture, APhotoWithAnOrientationIsTurnedAmongPhotosWithout) {
+  const std::string halves =
+      "color=s=64x32,format=rgb24,geq=r='255*lt(X,32)':g='255*gte(X,32)':b=0";
+  const std::string upright = make_image(sandbox / "upright.jpg", halves);
+  const std::string turned = turned_photo(sandbox / "turned.jpg", halves);
+  for (int i = 0; i < 3; ++i) edit.add_silent("video", i == 1 ? turned : upright, i * 100, 100);
   const auto frames = export_frames();
   ASSERT_EQ(frames.size(), 3);
   for (const int i : {0, 2}) EXPECT_THAT(frames[i].at(70, 76), looks_like(red, 40)) << i;
   EXPECT_THAT(frames[1].at(70, 20), looks_like(red, 40));
   EXPECT_THAT(frames[1].at(70, 76), looks_like(green, 40));
+}
+
+TEST_F(ExportPicture, PhotosTurnedAlikeShareAnOpeningAndShowAsEachAlone) {
+  std::vector<std::string> photos;
+  for (const char* colour : {"red", "0x2080f0", "yellow"}) {
+    photos.push_back(turned_photo(
+        sandbox / fmt::format("turned-{}.jpg", photos.size()),
+        fmt::format("color=s=64x32:c={},format=rgb24,geq=r='r(X,Y)*lt(X,40)':g='g(X,Y)':b='b(X,Y)'",
+                    colour)));
+  }
+  for (std::size_t i = 0; i < photos.size(); ++i) edit.add_silent("video", photos[i], i * 100, 100);
+  ExportEnvironment environment;
+  for (const std::string& photo : photos)
+    environment.sources[photo] = must(read_source_facts(photo));
+  EXPECT_THAT(must(build_export_filter_graph(edit.project, config, environment)).inputs,
+              testing::SizeIs(1));
+  const std::vector<Frame> shown = export_frames();
+  ASSERT_EQ(shown.size(), photos.size());
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    edit = {};
+    edit.add_silent("video", photos[i], 0, 100);
+    const std::vector<Frame> alone = export_frames();
+    ASSERT_EQ(alone.size(), 1U);
+    int most = 0;
+    for (std::size_t k = 0; k < alone[0].rgb.size(); ++k) {
+      most = std::max(most, std::abs(static_cast<unsigned char>(shown[i].rgb[k]) -
+                                     static_cast<unsigned char>(alone[0].rgb[k])));
+    }
+    // Within what the stills of any sequence differ from one shown alone: they are fitted as
+    // they come.
+    EXPECT_LE(most, 2) << i;
+  }
+  // Turned: 48 x 96 in the middle, its right-hand end at the bottom.
+  EXPECT_THAT(shown[0].at(80, 20), looks_like(red, 40));
+  EXPECT_THAT(shown[0].at(80, 80), looks_like(black, 40));
+  EXPECT_THAT(shown[0].at(20, 48), looks_like(black, 8));
 }
 
 TEST_F(ExportPicture, AVideoInTheExportsColoursKeepsThemInABoxAndFillsItExactly) {

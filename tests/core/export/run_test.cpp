@@ -458,27 +458,34 @@ TEST(ExportCommands, TheSettingsAreReadStrictly) {
 }
 
 TEST(ExportCommands, DecodersShareOutTheirThreadsButOnesThatDecodeMoreThanTheExportLasts) {
+  const auto threads_before_inputs = [](const ExportGraph& graph) {
+    const Args args = export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt");
+    std::vector<std::string> found;
+    std::string threads = "auto";
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+      if (args[i] == "-threads") threads = args[i + 1];
+      if (args[i] != "-i") continue;
+      found.push_back(threads);
+      threads = "auto";
+    }
+    return found;
+  };
   ExportGraph graph{.total_seconds = 80};
   for (std::uint64_t i = 0; i < 5; ++i) graph.inputs.push_back({"/a.mp4", i * 3, 2});
   graph.inputs.push_back({"/a.mp4", 15, 530});  // the clips far on, between which it decodes
   graph.inputs.push_back({"/a.mp4", 15, 161});
-  const Args args = export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt");
-  std::vector<std::string> threads_before_inputs;
-  std::string threads = "auto";
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    if (args[i] == "-threads") threads = args[i + 1];
-    if (args[i] != "-i") continue;
-    threads_before_inputs.push_back(threads);
-    threads = "auto";
-  }
-  EXPECT_THAT(threads_before_inputs, ElementsAre("2", "2", "2", "2", "2", "7", "3"));
+  EXPECT_THAT(threads_before_inputs(graph), ElementsAre("2", "2", "2", "2", "2", "7", "3"));
+  // A few inputs get a few threads each, not one for each core of the machine.
+  graph.inputs.erase(graph.inputs.begin() + 1, graph.inputs.begin() + 5);
+  EXPECT_THAT(threads_before_inputs(graph), ElementsAre("4", "7", "4"));
 }
 
 TEST(ExportCommands, TheLoggedCommandLineQuotesEveryWord) {
   const ExportGraph graph{.inputs = {{"/a.mp4"}, {"/\"é\\\n\x1b.mp4", 7}}, .has_audio = true};
   EXPECT_EQ(quoted_command(
                 {"ffmpeg", export_arguments(graph, {"/o.mp4", 2, 2, 30, 0}, "/o.mp4", "/s.txt")}),
-            R"("ffmpeg" "-y" "-i" "/a.mp4" "-ss" "7" "-i" "/\"é\\\n\u{1b}.mp4" )"
+            R"("ffmpeg" "-y" "-threads" "4" "-i" "/a.mp4" "-threads" "4" "-ss" "7" )"
+            R"("-i" "/\"é\\\n\u{1b}.mp4" )"
             R"("-filter_complex_script" "/s.txt" "-map" "[v_out]" "-map" "[a_out]" )"
             R"("-c:v" "libx264" "-preset" "medium" "-crf" "0" "-colorspace" "bt709" )"
             R"("-color_primaries" "bt709" "-color_trc" "iec61966-2-1" "-color_range" "tv" )"
