@@ -148,11 +148,21 @@ class TextLayer {
 
   const ClipLayout& layout() const { return layout_; }
 
+  /// Whether the sheet can be widened to hold texts of other boxes: it is neither turned nor
+  /// sheared about its centre, and shows no box of its own.
+  bool can_share() const {
+    return radians() == 0 && !sheared() &&
+           background_colour(text_style_of(layout_)).value == transparent;
+  }
+
   /// Everything that its chain takes from a text but the glyphs: texts that agree on it can be
   /// drawn by one chain.
   std::string look() const {
-    const Box box = canvas_.box_of(layout_);
     const auto opacity = opacity_filter(layout_);
+    if (can_share()) {
+      return fmt::format("shared {} {}", opacity ? print_filter(*opacity) : "", canvas_.fps);
+    }
+    const Box box = canvas_.box_of(layout_);
     return fmt::format("{} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {} {}", box.x, box.y,
                        box.width, box.height, overhang_.x, overhang_.y, sheet_.width, sheet_.height,
                        part_.left, part_.top, part_.width, part_.height, radians(), sheared(),
@@ -162,6 +172,7 @@ class TextLayer {
 
   /// Where the drawn part's centre lands: that of the box where the whole sheet is drawn.
   Box placement() const {
+    if (shared_) return {shared_->left, shared_->top, shared_->width, shared_->height};
     Box box = canvas_.box_of(layout_);
     const double across = part_.left + part_.width / 2 - sheet_.width / 2;
     const double down = part_.top + part_.height / 2 - sheet_.height / 2;
@@ -173,6 +184,15 @@ class TextLayer {
   /// The box in this colour, with a transparent rim for what hangs over it. Text stands still, so
   /// it is drawn once, on a single frame that the placement holds.
   std::string add_sheet(std::string_view step, FilterOption colour) {
+    if (shared_) {
+      FilterChain sheet{{"color",
+                         {std::move(colour),
+                          {"s", fmt::format("{}x{}", shared_->width, shared_->height)},
+                          {"r", shortest_decimal(canvas_.fps)}}}};
+      append(sheet, timing_);
+      sheet.push_back(format_to("rgba"));
+      return add_step({}, step, std::move(sheet));
+    }
     if (is_whole()) return add_whole_sheet(step, std::move(colour));
     // The box's own pixels within the drawn part; the rest of the part is clear.
     const Box box = canvas_.box_of(layout_);
@@ -221,9 +241,34 @@ class TextLayer {
     return add_step({}, step, std::move(sheet));
   }
 
-  /// The drawtext filters of one text of this look, one for each line or character.
+  /// Where the drawn part lands on the canvas, in whole pixels, as the overlay puts it: on even
+  /// ones, truncated, from the figures as the overlay is given them.
+  SheetPart landing() const {
+    const Box box = placement();
+    const auto thousandths = [](double value) { return std::round(value * 1000) / 1000; };
+    const auto at = [&](double start, double size, double drawn) {
+      return static_cast<double>(
+          static_cast<int>(thousandths(start) - (drawn - thousandths(size)) / 2) & ~1);
+    };
+    return {at(box.x, box.width, part_.width), at(box.y, box.height, part_.height), part_.width,
+            part_.height};
+  }
+
+  /// From the box's pixels to the drawn part's. The part is sheared about its own centre, where
+  /// the whole sheet would be about the box's: the glyphs move by the difference.
+  std::pair<double, double> glyph_shift() const {
+    const double down = part_.top + part_.height / 2 - sheet_.height / 2;
+    return {overhang_.x - part_.left - (sheared() ? italic_shear * down : 0),
+            overhang_.y - part_.top};
+  }
+
+  /// Draws on a sheet of this part of the canvas, which holds the drawn parts of all the texts.
+  void share(const SheetPart& area) { shared_ = area; }
+
+  /// The drawtext filters of one text of this look, one for each line or character, moved on the
+  /// sheet by `shift`.
   GlyphRuns runs_of(const PlannedClip& planned, const std::string& font_path,
-                    const FontMetrics& metrics) const {
+                    const FontMetrics& metrics, std::pair<double, double> shift) const {
     const ClipLayout layout = layout_of(planned);
     const std::string_view content =
         planned.clip->content ? std::string_view(*planned.clip->content) : "Text";
@@ -233,11 +278,7 @@ class TextLayer {
         colour_option("fontcolor", text_style_of(layout).text_color),
         {"fontsize", fmt::format("{}", placement.font_px)}};
     const std::vector<FilterOption> outline = outline_options(layout, canvas_);
-    // From the box's pixels to the drawn part's. The part is sheared about its own centre, where
-    // the whole sheet would be about the box's: the glyphs move by the difference.
-    const double down = part_.top + part_.height / 2 - sheet_.height / 2;
-    const double shift_x = overhang_.x - part_.left - (sheared() ? italic_shear * down : 0);
-    const double shift_y = overhang_.y - part_.top;
+    const auto [shift_x, shift_y] = shift;
     GlyphRuns runs{placement.by_character, {}};
     for (const TextRun& run : placement.runs) {
       Filter drawtext{"drawtext", text_options(run.text)};
@@ -368,6 +409,8 @@ class TextLayer {
   /// The box with the overhang, and the part of it that is drawn.
   SheetPart sheet_;
   SheetPart part_;
+  /// Where on the canvas the sheet lies when it holds texts of several boxes.
+  std::optional<SheetPart> shared_;
 };
 
 }  // namespace
@@ -396,12 +439,40 @@ Result<TextPicture> build_text_pictures(std::span<const TextCue> cues, const Can
        {{{}, fmt::format("({}+0.5)/({}*TB)", frame_of_n, shortest_decimal(canvas.fps))}}}};
   TextLayer text(*cues.front().planned, canvas, std::move(timing), draft);
 
+  // Texts of other boxes each keep their glyphs where their own sheet would have laid them, on one
+  // sheet that reaches over them all.
+  std::vector<std::pair<double, double>> shifts(cues.size(), text.glyph_shift());
+  if (cues.size() > 1 && text.can_share()) {
+    GraphDraft unused;
+    std::vector<std::pair<SheetPart, std::pair<double, double>>> own;
+    SheetPart area = text.landing();
+    double right = area.left + area.width;
+    double bottom = area.top + area.height;
+    for (const TextCue& cue : cues) {
+      const TextLayer alone(*cue.planned, canvas, {}, unused);
+      const SheetPart landing = alone.landing();
+      area.left = std::min(area.left, landing.left);
+      area.top = std::min(area.top, landing.top);
+      right = std::max(right, landing.left + landing.width);
+      bottom = std::max(bottom, landing.top + landing.height);
+      own.emplace_back(landing, alone.glyph_shift());
+    }
+    area.width = right - area.left;
+    area.height = bottom - area.top;
+    text.share(area);
+    for (std::size_t k = 0; k < cues.size(); ++k) {
+      const auto& [landing, shift] = own[k];
+      shifts[k] = {shift.first + landing.left - area.left, shift.second + landing.top - area.top};
+    }
+  }
+
   std::vector<GlyphRuns> runs;
-  for (const TextCue& cue : cues) {
+  for (std::size_t k = 0; k < cues.size(); ++k) {
     const auto font =
-        choose_text_font_file(layout_of(*cue.planned)).and_then(environment.locate_font);
+        choose_text_font_file(layout_of(*cues[k].planned)).and_then(environment.locate_font);
     if (!font) return fail(font.error());
-    runs.push_back(text.runs_of(*cue.planned, *font, environment.font_metrics(*font)));
+    runs.push_back(
+        text.runs_of(*cues[k].planned, *font, environment.font_metrics(*font), shifts[k]));
   }
 
   // A clear background would change nothing under the glyphs, and cost a frame and an overlay for

@@ -22,7 +22,8 @@ struct TextCue {
 };
 
 /// What a text's chain takes from it but its words, colours and font: texts of one look, shown
-/// one after the other, can be drawn by one chain.
+/// one after the other, can be drawn by one chain. Upright texts without a coloured box are of one
+/// look whatever their boxes, on a sheet that reaches over them all.
 std::string text_look(const PlannedClip& planned, const Canvas& canvas);
 
 /// Draws texts of one look over their background box, once each, in the order of `cues`, whose

@@ -112,6 +112,51 @@ TEST_F(ExportText, EachTextShowsOnItsOwnFramesAloneAtAnyFrameRate) {
   }
 }
 
+TEST_F(ExportText, TextsOfOtherBoxesShareOneSheetAndLandWhereEachAloneWould) {
+  // Boxes of their own sizes and places, one partly off the canvas, aligned and set apart.
+  const std::vector<std::pair<std::string, ClipLayout>> texts{
+      {"Kivo", {.x = 0.05, .y = 0.1, .w = 0.3, .h = 0.3, .font_size = 120, .outline_width = 6}},
+      {"jig\nAg",
+       {.x = 0.41,
+        .y = 0.47,
+        .w = 0.55,
+        .h = 0.45,
+        .font_size = 150,
+        .measured_text_width_ref = 300,
+        .measured_text_height_ref = 360,
+        .text_align = "left",
+        .outline_color = "#ff0000",
+        .outline_width = 12}},
+      {"\u7ad6\u6392",
+       {.x = 0.62, .y = 0, .w = 0.3, .h = 0.9, .font_size = 110, .text_align = "vertical-center"}},
+      {"Spaced",
+       {.x = -0.1, .y = 0.65, .w = 0.6, .h = 0.3, .font_size = 140, .letter_spacing = 12}},
+  };
+  const auto add = [&](std::size_t i) {
+    edit.add_text(texts[i].first, i * 100, 99).layout = texts[i].second;
+  };
+  for (std::size_t i = 0; i < texts.size(); ++i) add(i);
+  const auto shared = export_frames();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    edit = Edit{};
+    add(i);
+    const Frame alone = export_frames().at(i);
+    const Frame& drawn = shared.at(i);
+    const Ink a = alone.ink();
+    const Ink b = drawn.ink();
+    EXPECT_EQ(std::tie(a.left, a.top, a.right, a.bottom),
+              std::tie(b.left, b.top, b.right, b.bottom))
+        << texts[i].first;
+    EXPECT_NEAR(b.pixels, a.pixels, a.pixels * 0.01) << texts[i].first;
+    std::size_t far = 0;
+    for (std::size_t k = 0; k < alone.rgb.size(); ++k) {
+      far += std::abs(static_cast<unsigned char>(alone.rgb[k]) -
+                      static_cast<unsigned char>(drawn.rgb[k])) > 24;
+    }
+    EXPECT_LT(far, alone.rgb.size() / 1000) << texts[i].first;
+  }
+}
+
 TEST_F(ExportText, AnyFontPathAndTrackIdWillDo) {
   const std::string odd_path = sandbox / "it's: [a];b,c=d.ttc";
   fs::create_symlink(must(installed_default_font()).bold.file, odd_path);
