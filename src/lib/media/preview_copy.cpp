@@ -67,6 +67,9 @@ Result<CopyPlan> plan_copy(const MediaInfo& info) {
               // The delay before the first picture is written in the same fine unit.
               "-fps_mode", "passthrough", "-enc_time_base:v", "-1", "-movie_timescale", "90000",
               "-c:v", "libx264", "-preset", "veryfast", "-crf", "18",
+              // With pictures coded out of order in so fine a time unit, the web view takes three
+              // times as long to draw the picture that a seek finds.
+              "-bf", "0",
               // The web view seeks from the key frame before, so seeks stay quick.
               "-force_key_frames", "expr:gte(t,n_forced*0.5)"},
              sound,
