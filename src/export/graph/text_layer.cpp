@@ -314,9 +314,11 @@ class TextLayer {
         std::ranges::find(blank.options, "text", &FilterOption::key)->value.clear();
         return blank;
       };
-      std::vector<Filter> drawn;
+      // The first text's runs, as the filters are made.
+      std::vector<Filter> first;
       for (std::size_t slot = 0; slot < slots; ++slot)
-        drawn.push_back(run_or_blank(0, slot, *model));
+        first.push_back(run_or_blank(0, slot, *model));
+      std::vector<Filter> drawn = first;
       const std::string prefix = fmt::format("drawtext@text{}_", draft_->nodes.size());
       std::vector<std::string> intervals;
       for (std::size_t text = 1; text < texts.size(); ++text) {
@@ -332,8 +334,6 @@ class TextLayer {
         intervals.push_back(
             fmt::format("{} {}", frame_interval(frames[text]), fmt::join(commands, ",")));
       }
-      // The first text's runs, as the filters are made.
-      for (std::size_t slot = 0; slot < slots; ++slot) drawn[slot] = run_or_blank(0, slot, *model);
       for (std::size_t slot = 0; slot < slots; ++slot) {
         std::string next =
             fmt::format("v_txt_{}_{}_{}", by_character ? "char" : "line", name_, slot);
@@ -341,7 +341,7 @@ class TextLayer {
         if (slot == 0 && !intervals.empty()) {
           chain.push_back({"sendcmd", {quoted("c", fmt::format("{}", fmt::join(intervals, ";")))}});
         }
-        Filter drawtext = std::move(drawn[slot]);
+        Filter drawtext = std::move(first[slot]);
         // Named, so that the commands find it.
         if (!intervals.empty()) drawtext.name = prefix + fmt::format("{}", slot);
         chain.push_back(std::move(drawtext));
