@@ -52,17 +52,34 @@ Result<std::string> add_texts(const Lane& lane, Backdrop backdrop, const Canvas&
   return layer;
 }
 
-/// The lowest lane is the canvas; every other one is laid over what lies below it.
-void stack_lane(std::size_t index, const Lane& lane, std::string layer, GraphDraft& draft) {
+/// The lowest lane is the canvas; every other one is laid over what lies below it, where its
+/// frames belong.
+void stack_lane(std::size_t index, const Lane& lane, std::string layer, GraphDraft& draft,
+                const std::optional<Placement>& placed = std::nullopt) {
   if (index == 0) {
     draft.base_label = std::move(layer);
     return;
   }
   std::string result = "v_base_" + lane.label;
   draft.add({{draft.base_label, std::move(layer)},
-             read_chain("overlay=x=0:y=0:eof_action=pass"),
+             {{"overlay",
+               {{"x", fmt::format("{}", placed ? placed->x : 0)},
+                {"y", fmt::format("{}", placed ? placed->y : 0)},
+                {"eof_action", "pass"}}}},
              {result}});
   draft.base_label = std::move(result);
+}
+
+/// Where every clip of a lane above the lowest lands, when all land alike: then its frames, and
+/// the frames that a chain keeps once its clip has ended, are little larger than the picture.
+std::optional<Placement> shared_landing(const Lane& lane, const Canvas& canvas) {
+  std::optional<Placement> shared;
+  for (const LaneEntry& entry : lane.entries) {
+    const auto placed = landing(*entry.planned, canvas);
+    if (!placed || (shared && *placed != *shared)) return std::nullopt;
+    shared = placed;
+  }
+  return shared;
 }
 
 /// Each lane of pictures becomes one stream of the export's frames, and the lowest one, on
@@ -91,6 +108,13 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
       stack_lane(i, lane, std::move(*layer), draft);
       continue;
     }
+    const auto placed = i == 0 ? std::nullopt : shared_landing(lane, canvas);
+    // Its gaps are as large as its frames.
+    Canvas lane_frame = canvas;
+    if (placed) {
+      lane_frame.width = placed->width;
+      lane_frame.height = placed->height;
+    }
     std::vector<std::string> segments;
     std::int64_t reached = 0;
     // All gaps of the lane are cut from one source: each source keeps a frame of the canvas's
@@ -117,7 +141,8 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     };
     const auto slotted_at = [&](std::size_t e) {
       const LaneEntry& entry = lane.entries[e];
-      return SlottedClip{entry.planned, Slot{entry.start, entry.end - entry.start, backdrop}};
+      return SlottedClip{entry.planned,
+                         Slot{entry.start, entry.end - entry.start, backdrop, placed}};
     };
     for (std::size_t e = 0; e < lane.entries.size(); ++e) {
       const LaneEntry& entry = lane.entries[e];
@@ -150,12 +175,12 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     if (i == 0) fill_until(canvas.frames);
     if (gap_frames.size() == 1) {
       draft.add({{},
-                 backdrop_frames(canvas, backdrop, gap_frames.front()),
+                 backdrop_frames(lane_frame, backdrop, gap_frames.front()),
                  {segments[gap_segments.front()]}});
     } else if (!gap_frames.empty()) {
       std::int64_t frames = 0;
       for (const std::int64_t each : gap_frames) frames += each;
-      FilterChain gaps = backdrop_frames(canvas, backdrop, frames);
+      FilterChain gaps = backdrop_frames(lane_frame, backdrop, frames);
       gaps.push_back(split_by_frames(gap_frames));
       FilterNode node{{}, std::move(gaps), {}};
       for (const std::size_t segment : gap_segments) node.outputs.push_back(segments[segment]);
@@ -166,7 +191,7 @@ Result<void> add_pictures(const ClipPlan& plan, const Canvas& canvas,
     const std::string lane_label = i == 0 ? draft.base_label : "v_lane_" + lane.label;
     draft.add(
         {segments, {joined(segments.size(), true), frames_at_rate(canvas.fps)}, {lane_label}});
-    stack_lane(i, lane, lane_label, draft);
+    stack_lane(i, lane, lane_label, draft, placed);
   }
   return {};
 }

@@ -61,11 +61,27 @@ std::optional<Filter> rotation_filter(double radians);
 /// elsewhere.
 enum class Backdrop { opaque, transparent };
 
+/// Where a lane lays its frames on the canvas, in whole pixels, when every clip of it lands in one
+/// place: the frames are then only a little larger than the picture, which lies at `left`, `top`
+/// of them.
+struct Placement {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+
+  bool operator==(const Placement&) const = default;
+};
+
 /// A clip's stretch of its layer: all frames of the export that fall in its window.
 struct Slot {
   std::int64_t first_frame = 0;
   std::int64_t frames = 0;
   Backdrop backdrop = Backdrop::transparent;
+  /// Otherwise each frame is of the canvas's size, with the picture in its place.
+  std::optional<Placement> placed_by_lane;
 };
 
 /// An endless source of canvas-sized frames of the backdrop.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 #include <tuple>
@@ -56,6 +57,11 @@ Filter padding_at(std::int32_t width, std::int32_t height, std::int32_t x, std::
            {"color", "black@0.0"}}};
 }
 
+/// Pads the picture to the frame that its lane lays on the canvas.
+Filter padding_at(const Placement& placed) {
+  return padding_at(placed.width, placed.height, placed.left, placed.top);
+}
+
 Filter scale_to(std::int32_t width, std::int32_t height, bool keeps_proportions,
                 std::string flags) {
   Filter scale{"scale", {{{}, fmt::format("{}", width)}, {{}, fmt::format("{}", height)}}};
@@ -96,6 +102,12 @@ Size turned_size(const Size& size, double radians) {
   return {turned(size.width, size.height), turned(size.height, size.width)};
 }
 
+/// The size that a clip with a layout is scaled to, before it is turned.
+Size drawn_picture(const ClipLayout& layout, const Box& box) {
+  return {drawn_size(box.width, layout.scale_x.value_or(1.0)),
+          drawn_size(box.height, layout.scale_y.value_or(1.0))};
+}
+
 /// The angles of a run's clips, each for its stretch of the run's frames, in one frame that holds
 /// the largest of them.
 struct Turning {
@@ -112,7 +124,7 @@ std::optional<Size> add_look(const PlannedClip& planned, const ClipLayout& layou
   const KivoClip& clip = *planned.clip;
   const double scale_x = layout.scale_x.value_or(1.0);
   const double scale_y = layout.scale_y.value_or(1.0);
-  Size size{drawn_size(box.width, scale_x), drawn_size(box.height, scale_y)};
+  Size size = drawn_picture(layout, box);
   Filter scale =
       scale_to(size.width, size.height, !clip.layout, "lanczos+accurate_rnd+full_chroma_int");
   if (planned.source.facts.is_untagged_hd) scale.options.push_back({"in_color_matrix", "bt709"});
@@ -235,7 +247,8 @@ std::string add_plain(const PlannedClip& planned, const std::string& input, cons
     filters.add(
         scale_to(round_to_int(box.width), round_to_int(box.height), !clip.layout, "lanczos"));
     if (!opaque) filters.add(format_to("yuva420p"));
-    filters.add(centred_padding(box, canvas));
+    filters.add(slot.placed_by_lane ? padding_at(*slot.placed_by_lane)
+                                    : centred_padding(box, canvas));
   } else if (!opaque) {
     filters.add(format_to("yuva420p"));
   }
@@ -260,7 +273,8 @@ std::string add_frame_for_frame(const PlannedClip& planned, const std::string& i
   add_picture_filters(planned, layout, box, run, filters);
   box.width = even_size(box.width);
   box.height = even_size(box.height);
-  filters.add(centred_padding(box, canvas));
+  filters.add(slot.placed_by_lane ? padding_at(*slot.placed_by_lane)
+                                  : centred_padding(box, canvas));
   if (opaque) filters.add(format_to("yuv420p"));
   filters.add(square_pixels());
   std::string result = "v_seg_" + name;
@@ -287,7 +301,11 @@ std::string treat(const PlannedClip& planned, const std::string& input, const st
     const auto picture = add_look(planned, layout, box, opaque, run, filters);
     box.width = even_size(box.width);
     box.height = even_size(box.height);
-    add_padding(picture, box, canvas, filters);
+    if (slot.placed_by_lane) {
+      filters.add(padding_at(*slot.placed_by_lane));
+    } else {
+      add_padding(picture, box, canvas, filters);
+    }
     filters.add(to_output_colours());
     if (opaque) filters.add(format_to("yuv420p"));
     filters.add(square_pixels());
@@ -413,6 +431,65 @@ std::string place_apart(const Run& run, const std::string& input, const Canvas& 
 
 }  // namespace
 
+std::optional<Placement> landing(const PlannedClip& planned, const Canvas& canvas) {
+  const KivoClip& clip = *planned.clip;
+  // A still is held by an overlay of its own, and a picture without a layout keeps proportions
+  // that only its frames tell.
+  const bool moves = planned.frame_for_frame || planned.source.clocked;
+  if (!moves || !clip.layout || planned.source.facts.is_still) return std::nullopt;
+  const ClipLayout& layout = *clip.layout;
+  const Box box = canvas.box_of(layout);
+  const std::int32_t box_width = even_size(box.width);
+  const std::int32_t box_height = even_size(box.height);
+  const std::int32_t width = round_to_int(canvas.width);
+  const std::int32_t height = round_to_int(canvas.height);
+  const bool turns = rotation_filter(layout.rotation.value_or(0)).has_value();
+  Size picture = drawn_picture(layout, box);
+  if (turns) picture = turned_size(picture, layout.rotation.value_or(0));
+
+  // As the padding of each path would place it: centred on the box as FFmpeg reads the figures,
+  // cut to whole pixels and to the chroma grid; or, on the clock, at whole pixels in RGB.
+  const bool centred = is_plain(planned, layout) || planned.frame_for_frame;
+  if (is_plain(planned, layout)) {
+    const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+    const SourceFacts& facts = planned.source.facts;
+    const bool at_size = fills && facts.width == static_cast<std::uint32_t>(width) &&
+                         facts.height == static_cast<std::uint32_t>(height);
+    picture = at_size ? Size{width, height} : Size{box_width, box_height};
+  }
+  const auto read_back = [](double at) {
+    return std::strtod(fmt::format("{:.3f}", at).c_str(), nullptr);
+  };
+  const auto place = [&](double at, std::int32_t drawn, std::int32_t even_box) {
+    return centred ? static_cast<std::int32_t>(read_back(at) - (drawn - even_box) / 2.0)
+                   : static_cast<std::int32_t>(std::lround(at - (drawn - even_box) / 2.0));
+  };
+  struct Span {
+    std::int32_t start = 0;
+    std::int32_t margin = 0;
+    std::int32_t length = 0;
+  };
+  const auto span = [&](double at, std::int32_t drawn, std::int32_t even_box,
+                        std::int32_t whole) -> std::optional<Span> {
+    std::int32_t from = place(at, drawn, even_box);
+    // Padding cuts what lies off the canvas, or centres it.
+    if (from < 0 || from + drawn > whole) return std::nullopt;
+    // Padding in YUV puts the picture on the chroma grid.
+    if (centred) from &= ~1;
+    // A chroma sample of nothing on either side, but at the canvas's edges: FFmpeg's overlay
+    // weighs the last samples of a frame otherwise than those within it.
+    const std::int32_t start = std::max(0, (from & ~1) - 2);
+    const std::int32_t end = std::min(whole, ((from + drawn + 1) & ~1) + 2);
+    if ((end - start) % 2 != 0) return std::nullopt;
+    return Span{start, from - start, end - start};
+  };
+  const auto across = span(box.x, picture.width, box_width, width);
+  const auto down = span(box.y, picture.height, box_height, height);
+  if (!across || !down) return std::nullopt;
+  return Placement{across->start, down->start,    across->length,
+                   down->length,  across->margin, down->margin};
+}
+
 VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Backdrop backdrop) {
   GraphDraft scratch;
   treat(planned, "in", "run", canvas, Slot{0, 1, backdrop}, nullptr, scratch);
@@ -473,8 +550,9 @@ std::string build_video_run(const std::vector<SlottedClip>& run, const Canvas& c
     return adjustment_filters(*member.planned->clip) == adjustment_filters(*first.planned->clip);
   });
   const Run* adjusting = alike ? nullptr : &run;
+  // Clips that the lane lays in one place need not be placed apart.
   std::string result =
-      placed_apart(*first.planned) && moves_within(run)
+      placed_apart(*first.planned) && moves_within(run) && !slot.placed_by_lane
           ? place_apart(run, input, canvas, adjusting, chain)
           : treat(*first.planned, input, first.planned->name, canvas, slot, adjusting, chain);
   std::ranges::move(chain.nodes, std::back_inserter(draft.nodes));

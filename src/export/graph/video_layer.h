@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "export/graph/layer.h"
@@ -36,6 +37,10 @@ VideoTreatment treatment_of(const PlannedClip& planned, const Canvas& canvas, Ba
 /// are treated alike. Stills are drawn once each instead.
 bool shares_treatment(const SlottedClip& last, const VideoTreatment& last_treatment,
                       const SlottedClip& next, const VideoTreatment& next_treatment);
+
+/// Where the clip's picture lands on the canvas, when it lands wholly on it in a place and at a
+/// size known before its frames come.
+std::optional<Placement> landing(const PlannedClip& planned, const Canvas& canvas);
 
 /// Shows stills that one opening reads one after the other, each for its slot; answers the label of
 /// their frames, exactly as many as their slots have.

@@ -273,6 +273,8 @@ TEST_F(ExportGraphText, APictureThatNeedsNoChangeIsWrittenAsDecoded) {
   EXPECT_THAT(making(built, "v_seg_track-video_1").inputs, ElementsAre("v_in_0_1"));
   EXPECT_THAT(names_of(making(built, "v_seg_track-pip-1_0")),
               ElementsAre("scale", "format", "pad", "setsar"));
+  // Its lane lays it in its place, so that its frames need be little larger than the picture.
+  for (const Filter& pad : filters_named(built, "pad")) EXPECT_EQ(option_of(pad, ""), "484");
   for (const Filter& format : filters_named(built, "format")) {
     EXPECT_NE(option_of(format, ""), "rgba");
   }

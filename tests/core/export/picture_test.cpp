@@ -290,6 +290,48 @@ TEST_F(ExportPicture, AVideoInTheExportsColoursKeepsThemInABoxAndFillsItExactly)
   }
 }
 
+TEST_F(ExportPicture, PicturesThatTheirLaneLaysInOnePlaceLandWhereEachAloneWould) {
+  // Sharp and coloured, so that a pixel or a chroma sample out of place shows.
+  const auto source = [&](const std::string& name, int rate) {
+    return make_media(sandbox / name,
+                      {.video = fmt::format("testsrc2=s=160x96:r={}", rate), .seconds = 2});
+  };
+  const std::string frame_for_frame = source("framed.mp4", 10);
+  const std::string on_the_clock = source("clocked.mp4", 25);
+  const std::string backdrop = still("testsrc2=s=160x96,hue=h=90");
+  ClipLayout turned = plain_layout(0.305, 0.2, 0.45, 0.5);
+  turned.rotation = 0.3;
+  ClipLayout faded = plain_layout(0.305, 0.2, 0.45, 0.5);
+  faded.opacity = 0.6;
+  // At odd pixels, where the canvas's chroma grid falls between them, and at the canvas's edges.
+  const std::vector<std::pair<std::string, ClipLayout>> cases{
+      {frame_for_frame, plain_layout(0.305, 0.2, 0.45, 0.5)},
+      {on_the_clock, plain_layout(0.55, 0.5, 0.45, 0.5)},
+      {on_the_clock, plain_layout(0.305, 0.2, 0.45, 0.5)},
+      {on_the_clock, turned},
+      {frame_for_frame, faded},
+  };
+  for (const auto& [video, layout] : cases) {
+    edit = {};
+    edit.add_silent("video", backdrop, 0, 1000);
+    edit.add_silent("pip", video, 0, 300).layout = layout;
+    edit.add_silent("pip", video, 500, 300, 1000).layout = layout;
+    const auto laid_by_lane = export_frames();
+    // A still after them has each clip of the lane placed by its own chain.
+    edit.add_silent("pip", still(red), 900, 100).layout = plain_layout(0, 0, 0.25, 0.25);
+    const auto each_alone = export_frames();
+    for (const int i : {0, 2, 3, 5, 7}) {
+      const std::string& a = laid_by_lane.at(i).rgb;
+      const std::string& b = each_alone.at(i).rgb;
+      std::size_t far = 0;
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        far += std::abs(static_cast<unsigned char>(a[k]) - static_cast<unsigned char>(b[k])) > 8;
+      }
+      EXPECT_LT(far, a.size() / 500) << video << " frame " << i;
+    }
+  }
+}
+
 TEST_F(ExportPicture, PicturesAndVideosKeepTheirColour) {
   constexpr Rgb colour{32, 192, 64};
   const auto video = [&](const std::string& matrix) {

@@ -1,7 +1,7 @@
 import { join } from "node:path";
 import { afterAll, afterEach, beforeAll, expect } from "vitest";
 import { App, type LaunchOptions } from "./app";
-import { PROJECT_ROOT } from "./system";
+import { hasEnded, PROJECT_ROOT } from "./system";
 
 /**
  * One running program for the tests of a file or `describe` block. A failed test leaves a picture
@@ -16,7 +16,10 @@ export function sharedApp(options: LaunchOptions | (() => LaunchOptions) = {}) {
     if (task.result?.state === "fail") {
       const name = `${task.name.replace(/\W+/g, "-")}.png`;
       const picture = await app.desktop.screenshot(join(PROJECT_ROOT, "build/failures", name));
-      console.error(`Screen: ${picture}\nLast output:\n${app.output.slice(-2000)}`);
+      const ended = hasEnded(app.process)
+        ? `The program has ended: ${app.process.exitCode ?? app.process.signalCode}\n`
+        : "";
+      console.error(`Screen: ${picture}\n${ended}Last output:\n${app.output.slice(-2000)}`);
     }
     expect(app.pageErrors.splice(0)).toEqual([]);
   });
