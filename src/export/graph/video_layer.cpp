@@ -214,12 +214,23 @@ void add_padding(std::optional<Size> picture, const Box& box, const Canvas& canv
   filters.add(padding_at(width, height, std::max(0, x), std::max(0, y)));
 }
 
+bool fills_canvas(const ClipLayout& layout) {
+  return layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+}
+
+/// Whether a plain picture is decoded at the canvas's size, and so is written as it is decoded.
+bool decoded_at_size(const PlannedClip& planned, const ClipLayout& layout, const Canvas& canvas) {
+  const SourceFacts& facts = planned.source.facts;
+  return fills_canvas(layout) && facts.width == static_cast<std::uint32_t>(canvas.width) &&
+         facts.height == static_cast<std::uint32_t>(canvas.height);
+}
+
 /// A picture in the export's colours that needs only sizing and placing: upright, opaque,
 /// unmirrored and unadjusted, filling the canvas or, taken frame for frame, inside it.
 bool is_plain(const PlannedClip& planned, const ClipLayout& layout) {
   const KivoClip& clip = *planned.clip;
   const bool unscaled = layout.scale_x.value_or(1) == 1 && layout.scale_y.value_or(1) == 1;
-  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
+  const bool fills = fills_canvas(layout);
   if (!planned.source.facts.is_plain_bt709 || !unscaled || !(fills || planned.frame_for_frame) ||
       opacity_filter(layout) || rotation_filter(layout.rotation.value_or(0))) {
     return false;
@@ -233,13 +244,10 @@ std::string add_plain(const PlannedClip& planned, const std::string& input, cons
                       const ClipLayout& layout, const Canvas& canvas, const Slot& slot,
                       GraphDraft& draft) {
   const KivoClip& clip = *planned.clip;
-  const SourceFacts& facts = planned.source.facts;
   const bool opaque = slot.backdrop == Backdrop::opaque;
   ClipFilters filters(clip.id, draft);
   filters.log("Skipping opacity filter (fully opaque)");
-  const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
-  const bool at_size = fills && facts.width == static_cast<std::uint32_t>(canvas.width) &&
-                       facts.height == static_cast<std::uint32_t>(canvas.height);
+  const bool at_size = decoded_at_size(planned, layout, canvas);
   if (!at_size) {
     Box box = canvas.box_of(layout);
     box.width = even_size(box.width);
@@ -375,8 +383,7 @@ std::string place_apart(const Run& run, const std::string& input, const Canvas& 
     const ClipLayout& own = *member.planned->clip->layout;
     Box box = canvas.box_of(own);
     const double radians = own.rotation.value_or(0);
-    Size drawn{drawn_size(box.width, own.scale_x.value_or(1.0)),
-               drawn_size(box.height, own.scale_y.value_or(1.0))};
+    Size drawn = drawn_picture(own, box);
     if (turns) drawn = turned_size(drawn, radians);
     size = {std::max(size.width, drawn.width), std::max(size.height, drawn.height)};
     box.width = even_size(box.width);
@@ -449,13 +456,11 @@ std::optional<Placement> landing(const PlannedClip& planned, const Canvas& canva
 
   // As the padding of each path would place it: centred on the box as FFmpeg reads the figures,
   // cut to whole pixels and to the chroma grid; or, on the clock, at whole pixels in RGB.
-  const bool centred = is_plain(planned, layout) || planned.frame_for_frame;
-  if (is_plain(planned, layout)) {
-    const bool fills = layout.x == 0 && layout.y == 0 && layout.w == 1 && layout.h == 1;
-    const SourceFacts& facts = planned.source.facts;
-    const bool at_size = fills && facts.width == static_cast<std::uint32_t>(width) &&
-                         facts.height == static_cast<std::uint32_t>(height);
-    picture = at_size ? Size{width, height} : Size{box_width, box_height};
+  const bool plain = is_plain(planned, layout);
+  const bool centred = plain || planned.frame_for_frame;
+  if (plain) {
+    picture = decoded_at_size(planned, layout, canvas) ? Size{width, height}
+                                                       : Size{box_width, box_height};
   }
   const auto read_back = [](double at) {
     return std::strtod(fmt::format("{:.3f}", at).c_str(), nullptr);
