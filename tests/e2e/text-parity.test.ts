@@ -49,6 +49,10 @@ const TITLES: TitleCase[] = [
   ["a size of 0, which is the default", "Kivo jig", null, { fontSize: 0 }],
 ];
 
+const CENTRED = TITLES.map(([name, , , style], index) => ({ name, index, style })).filter(
+  ({ style }) => !style.textAlign,
+);
+
 const WRAPPED =
   "A line of a cue too long for the frame, which the page wraps onto a second line of words";
 const CUES = [
@@ -169,6 +173,8 @@ describe.each([
   ["a window of 800 by 600", [800, 600]],
 ] as const)("in %s, the export draws texts as the preview shows them", (_, windowSize) => {
   let exported: Frame[];
+  /** The centred titles, exported from a project in which the page has measured nothing. */
+  let unshown: Frame[];
   /** One pixel of the preview, in pixels of the export. */
   let previewPixel: number;
 
@@ -185,7 +191,14 @@ describe.each([
       ),
     ) as Record<FontKey, ImportedFontInfo>;
 
-    await preview.open(parityProject(fonts));
+    const project = parityProject(fonts);
+    unshown = await exportedFrames(
+      app,
+      project,
+      EXPORT,
+      CENTRED.map(({ index }) => caseFrame(index)),
+    );
+    await preview.open(project);
     await app.page.waitForFunction(() => document.fonts.status === "loaded");
     const frames = [...TITLES, ...CUES].map((_, index) => caseFrame(index));
     // Showing a text measures it, and the export goes by those measures.
@@ -225,6 +238,16 @@ describe.each([
       const shown = titleLook(await previewedFrame(app));
       expectAlike(shown, written, 2);
       expectNear(average(shown.outline), average(written.outline), 1, "the outline's width");
+    },
+  );
+
+  // A project written elsewhere, or a text that the playhead has not yet passed, reaches the export
+  // without the page's measures. Centred in its box, such a text stands where the preview shows it.
+  test.each(CENTRED.map((title, k) => ({ ...title, k })))(
+    "a title in $name, exported before the page measured it",
+    async ({ index, k }) => {
+      await showFrame(app, caseFrame(index));
+      expectAlike(titleLook(await previewedFrame(app)), titleLook(unshown[k]!), 2);
     },
   );
 

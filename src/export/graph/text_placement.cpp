@@ -56,6 +56,16 @@ Side side_of(const ClipLayout& layout) {
   return align == "right" ? Side::right : Side::centre;
 }
 
+/// What the page would measure of a text that it has not shown: its line boxes, or lower where
+/// the font reaches below the last of them, since the page's block grows downwards to hold the
+/// font's descent but not upwards for its ascent.
+double unmeasured_height(const TextBlock& block, const FontMetrics& metrics) {
+  const double lines = static_cast<double>(block.lines.size());
+  const double last_line_bottom =
+      (lines - 1) * block.line_pitch + block.baseline + metrics.descent * block.font_size;
+  return std::max(lines * block.line_pitch, last_line_bottom);
+}
+
 TextBlock measure_block(std::string_view content, const ClipLayout& layout, const Canvas& canvas,
                         const FontMetrics& metrics) {
   const double scale = canvas.width / reference_width;
@@ -81,9 +91,8 @@ TextBlock measure_block(std::string_view content, const ClipLayout& layout, cons
             ? (block.box.height - *layout.measured_text_height_ref * scale) * 0.5
             : std::max(block.half_leading, 0.0) + (block.box.height - block.nominal_extent) * 0.5;
   } else {
-    const double height = layout.measured_text_height_ref
-                              ? *layout.measured_text_height_ref * scale
-                              : static_cast<double>(block.lines.size()) * block.line_pitch;
+    const double height = layout.measured_text_height_ref ? *layout.measured_text_height_ref * scale
+                                                          : unmeasured_height(block, metrics);
     block.top = (block.box.height - height) * 0.5;
   }
   if (vertical && is_italic(layout)) block.italic_step = std::max(0.18 * block.line_pitch, 0.0);

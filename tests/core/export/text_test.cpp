@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <numbers>
 
 #include "export/graph/frame_grid.h"
@@ -215,9 +216,12 @@ TEST_F(ExportText, LinesAreAlignedStackedShearedAndTurned) {
   EXPECT_LT(frames.at(0).ink().left, 8);
   EXPECT_GT(frames.at(1).ink().right, 472);
   EXPECT_NEAR(plain.left + plain.right, 480, 4);
-  // The page centres the font's ascent and descent in a line 48 pixels high.
+  // The page centres the font's ascent and descent in a line 48 pixels high. It centres the block
+  // in the box by its height, which a descent that reaches below the line makes larger.
   const FontMetrics font = must(read_font_metrics(must(installed_default_font()).regular.file));
-  EXPECT_NEAR(plain.bottom, 96 + (48 + (font.ascent - font.descent) * 40) / 2, 1);
+  const double baseline = (48 + (font.ascent - font.descent) * 40) / 2;
+  const double block = std::max(48.0, baseline + font.descent * 40);
+  EXPECT_NEAR(plain.bottom, (240 - block) / 2 + baseline, 1);
   EXPECT_NEAR(frames.at(3).ink().height(), plain.height() + 2 * 48, 1);
   EXPECT_NEAR(frames.at(4).ink().width(), plain.width() + 0.28 * plain.height(), 3);
   EXPECT_NEAR(frames.at(5).ink().height(), plain.width(), 2);
