@@ -1,6 +1,6 @@
 import { filePathToAssetUrl } from "../bridge/host";
 import { clamp } from "../model/math";
-import { calculateTotalMs } from "../model/project";
+import { calculateTotalMs, projectFps } from "../model/project";
 import { EMPTY_RECT } from "../model/stage";
 import type { KivoProject, Rect } from "../model/types";
 import { type ActiveClip, collectActiveClips, previewKind } from "./activeClips";
@@ -38,6 +38,12 @@ export class PlaybackEngine {
   private project: KivoProject | null = null;
   private totalMs = 0;
   private playheadMs = 0;
+  /**
+   * The project frame that playing last showed. The picture and the playhead move once a frame,
+   * together: each change of the page costs the window a new frame of its own, which without a GPU
+   * is the dearest part of playing, and a frame of the project is what the export writes anyway.
+   */
+  private shownFrame = -1;
   private playRequested = false;
   private rafId = 0;
   /** The slots under the playhead, the lowest first. */
@@ -81,6 +87,7 @@ export class PlaybackEngine {
     // A pause or another play may have come while the sound was starting.
     if (!this.playRequested || this.clock.isPlaying) return;
     this.clock.start();
+    this.shownFrame = -1;
     this.tick();
   }
 
@@ -155,10 +162,14 @@ export class PlaybackEngine {
       this.pause();
       this.onPlayingChange(false);
       this.seek(this.totalMs);
-    } else {
-      this.rafId = requestAnimationFrame(this.tick);
-      this.showTime(timeMs);
+      this.onTimeUpdate(this.playheadMs);
+      return;
     }
+    this.rafId = requestAnimationFrame(this.tick);
+    const frame = Math.floor((timeMs * projectFps(this.project)) / 1000);
+    if (frame === this.shownFrame) return;
+    this.shownFrame = frame;
+    this.showTime(timeMs);
     this.onTimeUpdate(this.playheadMs);
   };
 
