@@ -1,6 +1,6 @@
 import { filePathToAssetUrl } from "../bridge/host";
 import { clamp } from "../model/math";
-import { calculateTotalMs, projectFps } from "../model/project";
+import { calculateTotalMs, clipSpeed, projectFps } from "../model/project";
 import { EMPTY_RECT } from "../model/stage";
 import type { KivoProject, Rect } from "../model/types";
 import { type ActiveClip, collectActiveClips, previewKind } from "./activeClips";
@@ -39,11 +39,11 @@ export class PlaybackEngine {
   private totalMs = 0;
   private playheadMs = 0;
   /**
-   * The project frame that playing last showed. The picture and the playhead move once a frame,
-   * together: each change of the page costs the window a new frame of its own, which without a GPU
-   * is the dearest part of playing, and a frame of the project is what the export writes anyway.
+   * The step of the timeline that playing last showed. The picture and the playhead move once a
+   * step, together: each change of the page costs the window a new frame of its own, which without
+   * a GPU is the dearest part of playing.
    */
-  private shownFrame = -1;
+  private shownStep = -1;
   private playRequested = false;
   private rafId = 0;
   /** The slots under the playhead, the lowest first. */
@@ -87,7 +87,7 @@ export class PlaybackEngine {
     // A pause or another play may have come while the sound was starting.
     if (!this.playRequested || this.clock.isPlaying) return;
     this.clock.start();
-    this.shownFrame = -1;
+    this.shownStep = -1;
     this.tick();
   }
 
@@ -166,12 +166,27 @@ export class PlaybackEngine {
       return;
     }
     this.rafId = requestAnimationFrame(this.tick);
-    const frame = Math.floor((timeMs * projectFps(this.project)) / 1000);
-    if (frame === this.shownFrame) return;
-    this.shownFrame = frame;
+    const stepMs = this.stepMs();
+    const step = stepMs > 0 ? Math.floor(timeMs / stepMs) : Number.NaN;
+    if (step === this.shownStep) return;
+    this.shownStep = step;
     this.showTime(timeMs);
     this.onTimeUpdate(this.playheadMs);
   };
+
+  /**
+   * A frame of the project, or of a video shown, whichever is shorter: every frame of either
+   * reaches the screen. 0 while a video has yet to show how long its frames are.
+   */
+  private stepMs() {
+    let stepMs = 1000 / projectFps(this.project);
+    for (const [slot, { clip }] of this.shown) {
+      if (!(slot instanceof VideoLayer)) continue;
+      if (slot.frameSpanMs === 0) return 0;
+      stepMs = Math.min(stepMs, slot.frameSpanMs / Math.abs(clipSpeed(clip)));
+    }
+    return stepMs;
+  }
 
   private showTime(timeMs: number) {
     this.playheadMs = timeMs;

@@ -6,11 +6,19 @@ import { createHiddenElement, type PictureSlot } from "./slots";
 export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureSlot {
   pictureVersion = 0;
   /**
+   * The shortest time between two frames of the slot's clip that playing has shown, in
+   * milliseconds of its source; 0 until two have been shown.
+   */
+  frameSpanMs = 0;
+  /**
    * The element has reached the slot's clip. From then on it can be drawn even during a seek: the
    * web view keeps the frame from before, which spares a copy of it.
    */
   private hasFrame = false;
   private frameCallbackId = 0;
+  private pacingCallbackId = 0;
+  /** The source time of the frame last shown while playing, or null after a stop or a seek. */
+  private lastShownS: number | null = null;
 
   constructor(
     audioCtx: AudioContext,
@@ -34,7 +42,21 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
 
   override sync(entry: ActiveClip, transport: Transport) {
     super.sync(entry, transport);
-    if (!this.element.paused) this.pictureVersion++;
+    if (this.element.paused) return;
+    this.pictureVersion++;
+    if (!this.pacingCallbackId) {
+      this.pacingCallbackId = this.element.requestVideoFrameCallback(this.learnFrameSpan);
+    }
+  }
+
+  override pause() {
+    super.pause();
+    this.stopPacing();
+  }
+
+  override release() {
+    super.release();
+    this.stopPacing();
   }
 
   protected override isMuted(entry: ActiveClip) {
@@ -44,13 +66,31 @@ export class VideoLayer extends MediaLayer<HTMLVideoElement> implements PictureS
   protected override take(entry: ActiveClip) {
     super.take(entry);
     this.hasFrame = false;
+    this.frameSpanMs = 0;
+    this.stopPacing();
   }
 
   protected override seekTo(positionS: number) {
     super.seekTo(positionS);
+    this.lastShownS = null;
     // The new frame travels by another thread, and may arrive just after "seeked".
     this.element.cancelVideoFrameCallback(this.frameCallbackId);
     this.frameCallbackId = this.element.requestVideoFrameCallback(this.announceFrame);
+  }
+
+  private readonly learnFrameSpan = (_now: number, { mediaTime }: VideoFrameCallbackMetadata) => {
+    if (this.lastShownS !== null && mediaTime > this.lastShownS) {
+      const spanMs = (mediaTime - this.lastShownS) * 1000;
+      this.frameSpanMs = this.frameSpanMs ? Math.min(this.frameSpanMs, spanMs) : spanMs;
+    }
+    this.lastShownS = mediaTime;
+    this.pacingCallbackId = this.element.requestVideoFrameCallback(this.learnFrameSpan);
+  };
+
+  private stopPacing() {
+    this.element.cancelVideoFrameCallback(this.pacingCallbackId);
+    this.pacingCallbackId = 0;
+    this.lastShownS = null;
   }
 
   private readonly announceFrame = () => {
